@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+
+#include "platform/Bytes.h"
+#include "platform/Text.h"
+
+namespace {
+
+TEST(PlatformText, Cp932RoundTripOfKatakanaAndKanji) {
+  // "ｱｲｳ" half-width katakana and "日本" in CP932.
+  const std::string cp932 = "\xB1\xB2\xB3\x93\xFA\x96\x7B";
+  std::string utf8 = platform::Cp932ToUtf8(cp932);
+  EXPECT_EQ(utf8, "\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3\xE6\x97\xA5\xE6\x9C\xAC");
+  EXPECT_EQ(platform::Utf8ToCp932(utf8), cp932);
+  EXPECT_EQ(platform::Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji has no CP932 form
+}
+
+TEST(PlatformText, CompareNoCaseLeavesTrailBytes) {
+  EXPECT_TRUE(platform::EqualNoCase("abc.tra", "ABC.TRA"));
+  EXPECT_FALSE(platform::EqualNoCase("abc", "abd"));
+  // 0x83 0x61 and 0x83 0x41 are different katakana: the 'a'/'A' trail byte must not fold.
+  EXPECT_FALSE(platform::EqualNoCase("\x83\x61", "\x83\x41"));
+  EXPECT_LT(platform::CompareNoCase("a", "ab"), 0);
+}
+
+TEST(PlatformBytes, ReaderChecksEveryLength) {
+  const uint8_t data[] = {0x34, 0x12, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b', 0, 'c'};
+  platform::ByteReader r(data, sizeof data);
+  uint16_t u16;
+  int32_t i32;
+  ASSERT_TRUE(r.ReadU16(u16));
+  EXPECT_EQ(u16, 0x1234);
+  ASSERT_TRUE(r.ReadI32(i32));
+  EXPECT_EQ(i32, INT32_MAX);
+  char text[8];
+  ASSERT_TRUE(r.ReadCString(text, 7));
+  EXPECT_STREQ(text, "ab");
+  EXPECT_FALSE(r.ReadCString(text, 7));  // "c" has no NUL before the end
+  EXPECT_FALSE(r.ReadU16(u16));          // one byte left
+  EXPECT_EQ(r.Remaining(), 1u);
+  EXPECT_FALSE(r.Seek(11));
+}
+
+TEST(PlatformBytes, WriterFixedAndGrowing) {
+  uint8_t buf[6] = {};
+  platform::ByteWriter w(buf, sizeof buf);
+  EXPECT_TRUE(w.WriteI16(-2));
+  EXPECT_TRUE(w.WriteFixedText("xyz", 3));
+  EXPECT_FALSE(w.WriteU16(1));  // one byte of room left: refused, nothing written
+  EXPECT_EQ(buf[0], 0xFE);
+  EXPECT_EQ(buf[1], 0xFF);
+  EXPECT_EQ(buf[5], 0);
+  std::vector<uint8_t> v;
+  platform::ByteWriter g(v);
+  g.WriteU32(0x01020304);
+  g.WriteF64(1.5);
+  platform::ByteReader r(v);
+  uint32_t u;
+  double d;
+  ASSERT_TRUE(r.ReadU32(u) && r.ReadF64(d));
+  EXPECT_EQ(u, 0x01020304u);
+  EXPECT_EQ(d, 1.5);
+}
+
+TEST(PlatformApplication, NumericLocaleIsC) {
+  // The test main made the application; printf must still use a decimal point.
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+  EXPECT_STREQ(buf, "1.5");
+}
+
+}  // namespace
