@@ -194,6 +194,7 @@ int32_t ZeltoString::ApplyTextOverrides(std::string_view contents) {
       case LineKind::Comment:
         break;
       case LineKind::Text:
+        text = text.substr(0, text.find('\0'));  // what every caller sees of it
         // A text printed with the English text's arguments must carry exactly its conversions.
         if (text.size() > MaxUserTextLength || !SameFormatConversions(GetText(LanguageEnglish, id), text)) {
           allAccepted = false;

@@ -278,6 +278,7 @@ TEST(ZeltoString, LoadTextOverrides) {
       {"other conversion", "126 \"Page : %s\"\n", 0, {{126, ""}}},
       {"fewer conversions", "510 \"%s\"\n", 0, {{510, ""}}},
       {"conversion where none is", "34 \"O%nK\"\n", 0, {{34, ""}}},
+      {"conversion behind a NUL", std::string("126 \"Seite :\0%d\"\n", 17), 0, {{126, ""}}},
       {"literal percent", "34 \"100%%\"\n", 1, {{34, "100%%"}}},
   };
   TempDir dir;
