@@ -143,7 +143,12 @@ TEST(ZeltoAppData, ShiftsCompareToTenThousandths) {
 }
 
 TEST(ZeltoAppData, DirectoriesAndVersionAreCutAndComparedAtTheirLength) {
-  struct Case { const char* name; void (*set)(ZeltoAppData&, const char*); const char* (*get)(const ZeltoAppData&); size_t length; };
+  struct Case {
+    const char* name;
+    void (*set)(ZeltoAppData&, const char*);
+    const char* (*get)(const ZeltoAppData&);
+    size_t length;
+  };
   const Case kCases[] = {
       {"Version", [](ZeltoAppData& s, const char* t) { s.SetVersionText(t); },
        [](const ZeltoAppData& s) -> const char* { return s.VersionText; }, 31},

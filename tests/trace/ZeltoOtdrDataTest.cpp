@@ -213,6 +213,16 @@ TEST(ZeltoOtdrData, BackscatterGroupsByWavelength) {
   }
 }
 
+TEST(ZeltoOtdrData, BackscatterLevelIsHeldWithinItsField) {
+  struct Case { int32_t level; uint16_t stored; };
+  const Case kCases[] = {{65535, 65535}, {70000, 65535}, {-5, 0}, {0, 0}};
+  for (const auto& c : kCases) {
+    ZeltoOtdrData t;  // 1310.0 nm: group 0
+    t.SetBackscatterLevel(c.level);
+    EXPECT_EQ(t.Header->BackscatterLevels[0], c.stored) << c.level;
+  }
+}
+
 TEST(ZeltoOtdrData, WhichOperationsMarkTheTraceModified) {
   struct Case { const char* name; void (*op)(ZeltoOtdrData&); int32_t modified; };
   const Case kCases[] = {
