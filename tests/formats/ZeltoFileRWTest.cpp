@@ -1,42 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "formats/ZeltoFileRW.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/zelto_filerw_XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string File(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using testing_support::ScopedFileSizeLimit;
+using testing_support::TempDir;
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  testing_support::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string s = testing_support::ReadFileBytes(path);
+  return {s.begin(), s.end()};
 }
 
 std::vector<uint8_t> Pattern(size_t n) {
@@ -53,7 +35,7 @@ TEST(ZeltoFileRW, ReadsUpToTheSizeLimitAndRefusesBeyond) {
   };
   const Case kCases[] = {{0, 1}, {1, 1}, {65535, 1}, {65536, 0}, {200000, 0}};
   for (const auto& c : kCases) {
-    std::string path = dir.File(("f" + std::to_string(c.size)).c_str());
+    std::string path = dir.File("f" + std::to_string(c.size));
     std::vector<uint8_t> bytes = Pattern(c.size);
     WriteBytes(path, bytes);
     ZeltoFileRW file(1);
@@ -177,22 +159,17 @@ TEST(ZeltoFileRW, FailedWriteLeavesTheOldFileUntouched) {
   uint8_t* b = file.NewBuffer(20000);
   std::fill(b, b + 20000, 0x11);
 
-  // A file-size limit makes the write fail part-way, as a full disk would.
-  struct rlimit saved {};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  int32_t result = file.WriteFile(path.c_str());
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
-
+  int32_t result;
+  {
+    ScopedFileSizeLimit limit(4096);  // the write fails part-way, as on a full disk
+    ASSERT_TRUE(limit.Active());
+    result = file.WriteFile(path.c_str());
+  }
   EXPECT_EQ(result, 0);
   EXPECT_STREQ(file.GetPath(), "");
   EXPECT_EQ(ReadBytes(path), old);
   // No temporary file is left beside it.
-  EXPECT_EQ(std::system(("test $(ls -A '" + dir.File("") + "' | wc -l) -eq 1").c_str()), 0);
+  EXPECT_EQ(dir.EntryCount(), 1);
 
   EXPECT_EQ(file.WriteFile("/nonexistent/zelto/x.bin"), 0);
 }
