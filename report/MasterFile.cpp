@@ -284,7 +284,10 @@ int32_t MasterFile::Write(const char* path) {
     char value[kFileLineSize];
     int32_t unit = MasterDistanceUnit();
     const char* unitName = KeywordTextById(GetKeywordTable(KwDistanceUnit), unit);
-    if (!unitName) unitName = "km", unit = 0;
+    if (!unitName) {  // an unknown unit is written as km, so that the file reads back
+      unit = 0;
+      unitName = "km";
+    }
     double unitFactor = MasterDistanceUnitFactor(unit);
 
     ok = out.AppendKeyLine(kMasterKeys[KeyLabel], Label, kReportLabelLength);
