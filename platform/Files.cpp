@@ -93,7 +93,7 @@ std::string NativePath(const char* cp932Path) {
 ReadResult ReadWholeFile(const char* cp932Path, std::vector<uint8_t>& out, size_t maxSize) {
   out.clear();
   std::string path = NativePath(cp932Path);
-  if (path.empty()) return ReadResult::NotFound;
+  if (path.empty()) return ReadResult::Failed;
   // O_NONBLOCK so that a FIFO never blocks the open; only regular files are read.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::NotFound : ReadResult::Failed;
@@ -200,8 +200,10 @@ std::string FullPath(const std::string& cp932Path) {
   std::string in = cp932Path;
   if (in.empty() || in[0] != '/') {
     char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return cp932Path;
-    in = JoinPath(Utf8ToCp932(cwd), in);
+    std::string dir;
+    // A current directory that CP932 cannot name: the relative name still opens the right file.
+    if (!getcwd(cwd, sizeof cwd) || !Utf8ToCp932Exact(cwd, dir)) return cp932Path;
+    in = JoinPath(dir, in);
   }
   // '/' never occurs as a trail byte of CP932, so splitting the bytes on it is safe.
   std::vector<std::string> parts;
@@ -232,7 +234,9 @@ std::string ProgramDirectory() {
   const std::string deleted = " (deleted)";
   if (exe.size() > deleted.size() && exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0)
     exe.resize(exe.size() - deleted.size());
-  return Utf8ToCp932(PathDirectory(exe));
+  std::string dir;
+  if (!Utf8ToCp932Exact(PathDirectory(exe), dir)) return "";
+  return dir;
 }
 
 bool MatchFilePattern(std::string_view pattern, std::string_view name) {
@@ -361,6 +365,8 @@ bool AtomicFileWriter::Open(const char* cp932Path) {
     if (!realpath(target.c_str(), resolved)) return false;
     target = resolved;
   }
+  // A file the user made read-only stays as it is, as it would on the original platform.
+  if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
   std::string dir = PathDirectory(target);
   std::string tmpl = JoinPath(dir.empty() ? "." : dir, "." + PathFileName(target) + ".XXXXXX");
   std::vector<char> name(tmpl.begin(), tmpl.end());

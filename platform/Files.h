@@ -23,6 +23,7 @@ std::string NativePath(const char* cp932Path);
 ReadResult ReadWholeFile(const char* cp932Path, std::vector<uint8_t>& out, size_t maxSize);
 
 // Writes size bytes atomically; false when anything failed (the old file is then untouched).
+// An existing file that is not writable (read-only) is not replaced.
 bool WriteFileAtomic(const char* cp932Path, const void* data, size_t size);
 
 bool FileExists(const char* cp932Path);        // a regular file
@@ -47,7 +48,8 @@ std::string JoinPath(const std::string& dir, const std::string& name);
 // pieces and doubled slashes are resolved by the text alone (links are not followed).
 std::string FullPath(const std::string& cp932Path);
 
-// The directory of the running executable (from /proc/self/exe), CP932.
+// The directory of the running executable (from /proc/self/exe), CP932; "" when CP932
+// cannot name it.
 std::string ProgramDirectory();
 
 // File-type patterns as the program's file lists use them, matched case-insensitively on ASCII

@@ -60,17 +60,27 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// The first c in s that is a character of its own, not the trail byte of a double-byte
+// character (']' can be one).
+size_t FindChar(std::string_view s, char c) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == c) return i;
+    if (IsCp932LeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ++i;
+  }
+  return std::string_view::npos;
+}
+
 Line ParseLine(std::string text) {
   Line line;
   std::string_view t = Trim(text);
   if (!t.empty() && t.front() == '[') {
-    size_t close = t.find(']');
+    size_t close = FindChar(t, ']');
     if (close != std::string_view::npos) {
       line.kind = LineKind::Section;
       line.name = Trim(t.substr(1, close - 1));
     }
   } else {
-    size_t eq = t.find('=');
+    size_t eq = FindChar(t, '=');
     if (eq != std::string_view::npos && eq > 0) {
       line.kind = LineKind::Key;
       line.name = Trim(t.substr(0, eq));
@@ -216,8 +226,8 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
   if (!section || !key || !file) return false;
   std::string_view sec = Trim(section), k = Trim(key);
   // A name or value that would read back as a different line structure is refused.
-  if (sec.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) || sec.find(']') != std::string_view::npos ||
-      k.find('=') != std::string_view::npos || k.front() == '[' || (value && HasLineBreak(value)))
+  if (sec.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) || FindChar(sec, ']') != std::string_view::npos ||
+      FindChar(k, '=') != std::string_view::npos || k.front() == '[' || (value && HasLineBreak(value)))
     return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   std::shared_ptr<const ParsedFile> old;

@@ -96,6 +96,13 @@ TEST(PlatformFiles, AtomicWriteReplacesOnlyWhenComplete) {
   EXPECT_EQ(Get(target), "new");
   EXPECT_EQ(RawNames(t.Path()), std::vector<std::string>{"trace.ini"});
   EXPECT_FALSE(platform::WriteFileAtomic(t.File("missing-dir/x").c_str(), "a", 1));
+
+  // A read-only file is not replaced (a privileged user may write it anyway).
+  ASSERT_EQ(chmod(target.c_str(), 0440), 0);
+  if (access(target.c_str(), W_OK) != 0) {
+    EXPECT_FALSE(platform::WriteFileAtomic(target.c_str(), "other", 5));
+    EXPECT_EQ(Get(target), "new");
+  }
 }
 
 // Failures from the system while an old file is in place: each must leave it byte-identical.

@@ -1,17 +1,16 @@
 #include "platform/Profile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/testing/ProfileProbe.h"
 #include "platform/testing/TempDir.h"
@@ -134,6 +133,9 @@ TEST(PlatformProfile, WriteThenReadBackAndFilesStayApart) {
   EXPECT_EQ(Read(b, "Report", "NumberOfCore"), "24");
   EXPECT_EQ(Read(b, "ITEM", "location"), "\x93\xFA\x96\x7B");
   EXPECT_EQ(Read(a, "Item", "Location"), "<none>");
+  // "ゾ" ends in the byte of ']': a section of that name is still one section.
+  EXPECT_TRUE(WriteProfileString("\x83\x5D", "K", "v", b.c_str()));
+  EXPECT_EQ(Read(b, "\x83\x5D", "K"), "v");
   EXPECT_EQ(Get(a), "[Report]\r\nNumberOfCore=12\r\n");
   // An LF-only file keeps its line ends.
   const std::string lf = t.File("lf.ini");

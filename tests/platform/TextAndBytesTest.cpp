@@ -101,6 +101,29 @@ TEST(PlatformBytes, ReaderChecksEveryLength) {
   EXPECT_FALSE(r.Seek(11));
 }
 
+TEST(PlatformBytes, FixedTextFieldsAndFailedReadsLeaveThePosition) {
+  const uint8_t data[] = {'K', 'X', 0, 'z', 'A', 'B', 'C', 'D', 0x01};
+  platform::ByteReader r(data, sizeof data);
+  char field[5];
+  ASSERT_TRUE(r.ReadFixedText(field, 4));
+  EXPECT_STREQ(field, "KX");  // cut at its NUL, the whole field consumed
+  EXPECT_EQ(r.Position(), 4u);
+  ASSERT_TRUE(r.ReadFixedText(field, 4));
+  EXPECT_STREQ(field, "ABCD");  // a full field has no NUL of its own
+  uint32_t u32 = 7;
+  EXPECT_FALSE(r.ReadU32(u32));
+  EXPECT_FALSE(r.ReadFixedText(field, 2));
+  EXPECT_FALSE(r.Skip(2));
+  EXPECT_EQ(u32, 7u);
+  EXPECT_EQ(r.Position(), 8u);
+  char text[3];
+  platform::ByteReader t(data, sizeof data);
+  EXPECT_FALSE(t.ReadCString(text, 1));  // "KX" is longer than the maximum
+  EXPECT_EQ(t.Position(), 0u);
+  EXPECT_TRUE(t.ReadCString(text, 2));
+  EXPECT_STREQ(text, "KX");
+}
+
 TEST(PlatformBytes, WriterFixedAndGrowing) {
   uint8_t buf[6] = {};
   platform::ByteWriter w(buf, sizeof buf);
