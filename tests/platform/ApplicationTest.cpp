@@ -10,6 +10,7 @@
 #include <cstring>
 #include <locale>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -37,12 +38,20 @@ TEST(PlatformApplication, NumericLocaleIsCEvenUnderADecimalCommaLocale) {
   locale_t probe = newlocale(LC_ALL_MASK, kCommaLocale, nullptr);
   if (!probe) GTEST_SKIP() << kCommaLocale << " is not installed";
   freelocale(probe);
+  // Everything the child needs is made before fork: between fork and exec only exec runs.
+  std::vector<std::string> env = {std::string("LC_ALL=") + kCommaLocale};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env.push_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string arg0 = "test_platform", arg1 = "--gtest_also_run_disabled_tests",
+              arg2 = "--gtest_filter=PlatformApplicationChild.*";
+  char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    setenv("LC_ALL", kCommaLocale, 1);
-    execl("/proc/self/exe", "test_platform", "--gtest_also_run_disabled_tests",
-          "--gtest_filter=PlatformApplicationChild.*", static_cast<char*>(nullptr));
+    execve("/proc/self/exe", argv, envp.data());
     _exit(127);
   }
   int status = 0;
