@@ -30,9 +30,11 @@ bool FromLocalTime(const LocalTime& in, int64_t& seconds) {
   tm.tm_min = in.minute;
   tm.tm_sec = in.second;
   tm.tm_isdst = -1;
+  // mktime fills the weekday only on success; -1 is also the valid stamp of 1969-12-31 23:59:59 UTC.
+  tm.tm_wday = -1;
   tzset();
   std::time_t t = std::mktime(&tm);
-  if (t == static_cast<std::time_t>(-1) && !(in.year == 1969 && in.month == 12 && in.day == 31)) return false;
+  if (t == static_cast<std::time_t>(-1) && tm.tm_wday == -1) return false;
   seconds = static_cast<int64_t>(t);
   return true;
 }
