@@ -266,60 +266,73 @@ void ImageDc::Rectangle(const Rect& r) {
   for (int i = 1; i < 5; ++i) ThinSegment(run, corners[i - 1], corners[i]);
 }
 
-namespace {
-
-QPen CurvePen(const Pen& pen, int32_t deviceWidth) {
-  if (pen.style == PenStyle::Null) return QPen(Qt::NoPen);
-  if (deviceWidth > 1) return QPen(QColor(pen.colour.r, pen.colour.g, pen.colour.b), deviceWidth, Qt::SolidLine,
-                                   Qt::RoundCap, Qt::RoundJoin);
-  QPen q(QColor(pen.colour.r, pen.colour.g, pen.colour.b), 0);
-  q.setCapStyle(Qt::FlatCap);
-  if (pen.style == PenStyle::Dot) q.setDashPattern({qreal(kDotOn), qreal(kDotOff)});
-  if (pen.style == PenStyle::Dash) q.setDashPattern({qreal(kDashOn), qreal(kDashOff)});
-  return q;
-}
-
-}  // namespace
-
-void ImageDc::Ellipse(const Rect& box) {
+// Ellipses are ours too: Qt's aliased ellipses do not keep to their rectangle. A pixel is
+// inside when its centre lies in the ellipse that touches the box's outer pixel edges; the
+// outline is the inside pixels next to an outside one (a ring as wide as the pen for wide
+// pens). Arcs are the outline pixels between the two rays.
+void ImageDc::EllipsePixels(const Rect& box, bool fill, bool outline, const ArcRange* arc) {
   const Rect d = Normalised(platform::LogicalToDevice(*this, box));
   if (d.right - d.left < 1 || d.bottom - d.top < 1) return;
-  QPainter painter;
-  BeginPainter(painter);
-  painter.setBackgroundMode(GetBackMode() == BackMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter.setBackground(ToQColor(BackColour()));
-  painter.setPen(CurvePen(CurrentPen(), DevicePenWidth()));
-  if (CurrentBrush().style == BrushStyle::Null) {
-    painter.setBrush(Qt::NoBrush);
-  } else {
-    painter.setBrush(ToQColor(CurrentBrush().colour));
+  const double cx = (d.left + d.right - 1) / 2.0, cy = (d.top + d.bottom - 1) / 2.0;
+  const double ra = (d.right - d.left) / 2.0, rb = (d.bottom - d.top) / 2.0;
+  const int32_t penWidth = DevicePenWidth();
+  auto inside = [&](int64_t x, int64_t y, double shrink) {
+    const double a = ra - shrink, b = rb - shrink;
+    if (a <= 0 || b <= 0) return false;
+    const double u = (x - cx) / a, v = (y - cy) / b;
+    return u * u + v * v <= 1.0 + 1e-9;
+  };
+  auto onArc = [&](int64_t x, int64_t y) {
+    if (!arc) return true;
+    double angle = std::atan2(-(y - cy) / rb, (x - cx) / ra) * 180.0 / M_PI - arc->start;
+    while (angle < 0) angle += 360.0;
+    while (angle >= 360.0) angle -= 360.0;
+    return angle <= arc->span + 1e-9;
+  };
+  const Rect clip = DeviceClip();
+  const int32_t x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
+  const int32_t y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  uint32_t* bits = reinterpret_cast<uint32_t*>(image_->bits());
+  const qsizetype stride = image_->bytesPerLine() / 4;
+  const uint32_t penColour = Argb(CurrentPen().colour);
+  const uint32_t brushColour = Argb(CurrentBrush().colour);
+  for (int64_t y = y0; y < y1; ++y) {
+    for (int64_t x = x0; x < x1; ++x) {
+      if (!inside(x, y, 0)) continue;
+      const bool edge = penWidth <= 1 ? !inside(x - 1, y, 0) || !inside(x + 1, y, 0) || !inside(x, y - 1, 0) ||
+                                            !inside(x, y + 1, 0)
+                                      : !inside(x, y, penWidth);
+      if (edge && outline) {
+        if (onArc(x, y)) bits[y * stride + x] = penColour;
+      } else if (fill) {
+        bits[y * stride + x] = brushColour;
+      }
+    }
   }
-  painter.drawEllipse(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1));
+}
+
+void ImageDc::Ellipse(const Rect& box) {
+  EllipsePixels(box, CurrentBrush().style != BrushStyle::Null, CurrentPen().style != PenStyle::Null, nullptr);
 }
 
 void ImageDc::Arc(const Rect& box, Point start, Point end) {
+  if (CurrentPen().style == PenStyle::Null) return;
   const Rect d = Normalised(platform::LogicalToDevice(*this, box));
-  if (d.right - d.left < 1 || d.bottom - d.top < 1 || CurrentPen().style == PenStyle::Null) return;
   const Point s = LogicalToDevice(start);
   const Point e = LogicalToDevice(end);
   const double cx = (d.left + d.right - 1) / 2.0, cy = (d.top + d.bottom - 1) / 2.0;
-  const double rx = std::max(0.5, (d.right - d.left - 1) / 2.0), ry = std::max(0.5, (d.bottom - d.top - 1) / 2.0);
+  const double ra = std::max(0.5, (d.right - d.left) / 2.0), rb = std::max(0.5, (d.bottom - d.top) / 2.0);
   // Angles of the rays on the ellipse's own parameter, counter-clockwise with y up.
   auto angle = [&](Point p) {
-    double a = std::atan2(-(p.y - cy) / ry, (p.x - cx) / rx) * 180.0 / M_PI;
+    double a = std::atan2(-(p.y - cy) / rb, (p.x - cx) / ra) * 180.0 / M_PI;
     return a < 0 ? a + 360.0 : a;
   };
-  const double a0 = angle(s);
-  double span = angle(e) - a0;
-  if (span <= 0) span += 360.0;
-  QPainter painter;
-  BeginPainter(painter);
-  painter.setBackgroundMode(GetBackMode() == BackMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-  painter.setBackground(ToQColor(BackColour()));
-  painter.setPen(CurvePen(CurrentPen(), DevicePenWidth()));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawArc(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1), static_cast<int>(std::lround(a0 * 16)),
-                  static_cast<int>(std::lround(span * 16)));
+  ArcRange range;
+  range.start = angle(s);
+  range.span = angle(e) - range.start;
+  if (range.span <= 0) range.span += 360.0;
+  EllipsePixels(box, false, true, &range);
 }
 
 void ImageDc::SetPixel(Point p, Colour c) {

@@ -1,8 +1,8 @@
 // A device context on an image in memory: a bitmap, or a window's retained image. Lines of
 // one-pixel pens go through our own rasteriser so that their pixels follow the original
 // platform (end point left out, the same pixels whichever way a line runs, dot and dash
-// patterns starting afresh with each line); text, fills and curves go through QPainter with
-// antialiasing off. Logical units are the screen's, as for a memory context made compatible
+// patterns starting afresh with each line); ellipses and arcs are ours as well (drawn solid);
+// text and polygon fills go through QPainter with antialiasing off. Logical units are the screen's, as for a memory context made compatible
 // with the screen.
 #pragma once
 
@@ -40,12 +40,17 @@ class ImageDc : public BasicDc {
 
  private:
   struct LineRun;
+  struct ArcRange {
+    double start = 0;  // degrees, counter-clockwise from 3 o'clock
+    double span = 360;
+  };
   bool PenIsThin() const;
   int32_t DevicePenWidth() const;
   void BeginPainter(QPainter& painter) const;
   void ThinSegment(LineRun& run, Point a, Point b);
   void WidePolyline(const Point* devicePoints, size_t count, bool closed);
   void FillDevice(Rect r, Colour c);
+  void EllipsePixels(const Rect& box, bool fill, bool outline, const ArcRange* arc);
 
   QImage* image_;
 };
