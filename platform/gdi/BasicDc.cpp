@@ -99,9 +99,14 @@ void BasicDc::ResetClip() {
   MappingChanged();
 }
 
-Rect BasicDc::DeviceClip() const {
+Extent BasicDc::DeviceExtent() const {
   DeviceCaps caps = GetDeviceCaps();
-  Rect device{0, 0, caps.widthPixels, caps.heightPixels};
+  return Extent{caps.widthPixels, caps.heightPixels};
+}
+
+Rect BasicDc::DeviceClip() const {
+  const Extent size = DeviceExtent();
+  Rect device{0, 0, size.cx, size.cy};
   if (!clip_) return device;
   Rect r{std::max(device.left, clip_->left), std::max(device.top, clip_->top),
          std::min(device.right, clip_->right), std::min(device.bottom, clip_->bottom)};

@@ -54,6 +54,8 @@ class BasicDc : public Dc {
   // Scale of logical to device units (1 unless anisotropic).
   double ScaleX() const;
   double ScaleY() const;
+  // The device's size in pixels; implementations that know it cheaply override this.
+  virtual Extent DeviceExtent() const;
   // Called after any change of the mapping or the clip, for implementations that cache them.
   virtual void MappingChanged() {}
 

@@ -74,6 +74,8 @@ DeviceCaps ImageDc::GetDeviceCaps() const {
   return caps;
 }
 
+Extent ImageDc::DeviceExtent() const { return Extent{image_->width(), image_->height()}; }
+
 int32_t ImageDc::DevicePenWidth() const {
   const Pen& pen = CurrentPen();
   if (pen.width <= 0) return 1;
@@ -119,9 +121,16 @@ void ImageDc::ThinSegment(LineRun& run, Point a, Point b) {
   iHi = std::min(iHi, majorMax - 1 - major0);
   if (iLo <= iHi) {
     const int64_t twoN = 2 * n;
-    const __int128 num = static_cast<__int128>(2) * iLo * dm + n - 1;
-    int64_t q = static_cast<int64_t>(num / twoN);
-    int64_t rem = static_cast<int64_t>(num % twoN);
+    int64_t q, rem;
+    if (iLo < (int64_t{1} << 30) && dm < (int64_t{1} << 30)) {
+      const int64_t num = 2 * iLo * dm + n - 1;
+      q = num / twoN;
+      rem = num % twoN;
+    } else {
+      const __int128 num = static_cast<__int128>(2) * iLo * dm + n - 1;  // far-off ends
+      q = static_cast<int64_t>(num / twoN);
+      rem = static_cast<int64_t>(num % twoN);
+    }
     for (int64_t i = iLo; i <= iHi; ++i) {
       const int64_t minor = minor0 + minorStep * q;
       if (minor >= minorMin && minor < minorMax) {
@@ -150,20 +159,7 @@ void ImageDc::ThinSegment(LineRun& run, Point a, Point b) {
   run.pos += n;
 }
 
-void ImageDc::LineTo(Point p) {
-  const Point pts[2] = {CurrentPosition(), p};
-  Polyline(pts, 2);
-  MoveTo(p);
-}
-
-void ImageDc::Polyline(const Point* points, size_t count) {
-  if (!points || count < 2 || CurrentPen().style == PenStyle::Null) return;
-  std::vector<Point> device(count);
-  for (size_t i = 0; i < count; ++i) device[i] = LogicalToDevice(points[i]);
-  if (!PenIsThin()) {
-    WidePolyline(device.data(), count, false);
-    return;
-  }
+ImageDc::LineRun ImageDc::StartRun() const {
   LineRun run;
   run.bits = reinterpret_cast<uint32_t*>(image_->bits());
   run.stride = image_->bytesPerLine() / 4;
@@ -173,7 +169,36 @@ void ImageDc::Polyline(const Point* points, size_t count) {
   run.opaqueGaps = GetBackMode() == BackMode::Opaque;
   if (CurrentPen().style == PenStyle::Dot) run.on = kDotOn, run.period = kDotOn + kDotOff;
   if (CurrentPen().style == PenStyle::Dash) run.on = kDashOn, run.period = kDashOn + kDashOff;
-  for (size_t i = 1; i < count; ++i) ThinSegment(run, device[i - 1], device[i]);
+  return run;
+}
+
+// Connected segments in device units with the current pen; one pattern runs along them.
+void ImageDc::ThinChain(const Point* devicePoints, size_t count) {
+  LineRun run = StartRun();
+  for (size_t i = 1; i < count; ++i) ThinSegment(run, devicePoints[i - 1], devicePoints[i]);
+}
+
+void ImageDc::LineTo(Point p) {
+  const Point from = CurrentPosition();
+  MoveTo(p);
+  if (CurrentPen().style == PenStyle::Null) return;
+  const Point device[2] = {LogicalToDevice(from), LogicalToDevice(p)};
+  if (PenIsThin()) {
+    ThinChain(device, 2);
+  } else {
+    WidePolyline(device, 2, false);
+  }
+}
+
+void ImageDc::Polyline(const Point* points, size_t count) {
+  if (!points || count < 2 || CurrentPen().style == PenStyle::Null) return;
+  std::vector<Point> device(count);
+  for (size_t i = 0; i < count; ++i) device[i] = LogicalToDevice(points[i]);
+  if (PenIsThin()) {
+    ThinChain(device.data(), count);
+  } else {
+    WidePolyline(device.data(), count, false);
+  }
 }
 
 void ImageDc::WidePolyline(const Point* devicePoints, size_t count, bool closed) {
@@ -210,9 +235,8 @@ void ImageDc::Polygon(const Point* points, size_t count) {
     return;
   }
   // The closing segment makes every vertex drawn once.
-  std::vector<Point> closed(points, points + count);
-  closed.push_back(points[0]);
-  Polyline(closed.data(), closed.size());
+  device.push_back(device[0]);
+  ThinChain(device.data(), device.size());
 }
 
 void ImageDc::FillDevice(Rect r, Colour c) {
@@ -253,17 +277,7 @@ void ImageDc::Rectangle(const Rect& r) {
     FillDevice(d, CurrentPen().colour);  // a one-pixel rectangle is all outline
     return;
   }
-  // The outline in device units, so no mapping is applied twice.
-  LineRun run;
-  run.bits = reinterpret_cast<uint32_t*>(image_->bits());
-  run.stride = image_->bytesPerLine() / 4;
-  run.clip = DeviceClip();
-  run.fg = Argb(CurrentPen().colour);
-  run.bg = Argb(BackColour());
-  run.opaqueGaps = GetBackMode() == BackMode::Opaque;
-  if (CurrentPen().style == PenStyle::Dot) run.on = kDotOn, run.period = kDotOn + kDotOff;
-  if (CurrentPen().style == PenStyle::Dash) run.on = kDashOn, run.period = kDashOn + kDashOff;
-  for (int i = 1; i < 5; ++i) ThinSegment(run, corners[i - 1], corners[i]);
+  ThinChain(corners, 5);
 }
 
 // Ellipses are ours too: Qt's aliased ellipses do not keep to their rectangle. A pixel is

@@ -38,6 +38,9 @@ class ImageDc : public BasicDc {
 
   DeviceCaps GetDeviceCaps() const override;
 
+ protected:
+  Extent DeviceExtent() const override;
+
  private:
   struct LineRun;
   struct ArcRange {
@@ -48,6 +51,8 @@ class ImageDc : public BasicDc {
   int32_t DevicePenWidth() const;
   void BeginPainter(QPainter& painter) const;
   void ThinSegment(LineRun& run, Point a, Point b);
+  LineRun StartRun() const;
+  void ThinChain(const Point* devicePoints, size_t count);
   void WidePolyline(const Point* devicePoints, size_t count, bool closed);
   void FillDevice(Rect r, Colour c);
   void EllipsePixels(const Rect& box, bool fill, bool outline, const ArcRange* arc);
