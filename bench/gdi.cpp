@@ -54,3 +54,24 @@ void BM_TraceLineTo(benchmark::State& state) {
 BENCHMARK(BM_TraceLineTo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A BMP page's worth of text drawn one character per cell (64 x 20 cells of 10 x 20 pixels).
+void BM_CellTextPage(benchmark::State& state) {
+  platform::Application::Ensure();
+  platform::Bitmap bmp(640, 400);
+  platform::ImageDc dc(bmp);
+  platform::FontSpec font;
+  font.height = 20;
+  font.width = 10;
+  font.charset = platform::kShiftJisCharset;
+  font.pitchAndFamily = platform::kFixedPitch | platform::kFamilyRoman;
+  dc.SelectFont(font);
+  dc.SetBackMode(platform::BackMode::Transparent);
+  const char text[] = "TRACE FILE:ABCDEFGH:1.31um 100km 0.5m 1us 1.46500 10.00dB";
+  for (auto _ : state) {
+    for (int row = 0; row < 20; ++row)
+      for (int col = 0; col < 64; ++col) dc.TextOut({col * 10, row * 20}, text + (col % (sizeof text - 1)), 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CellTextPage)->Unit(benchmark::kMillisecond);

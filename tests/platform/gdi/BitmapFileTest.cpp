@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GdiTestSupport.h"
 #include "platform/Bytes.h"
 #include "platform/Files.h"
 #include "platform/gdi/Bitmap.h"
@@ -14,12 +15,8 @@ namespace {
 
 using platform::Bitmap;
 using platform::Colour;
+using gditest::TempDir;
 
-std::string TempDir() {
-  char pattern[] = "/tmp/gdi_bmp_XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "/tmp";
-}
 
 // 7 x 5: an odd width, so every row carries padding.
 Bitmap Sample() {
@@ -34,7 +31,8 @@ Bitmap Sample() {
 
 TEST(BmpFile, WrittenFileHasTheLayoutAndReadsBack) {
   platform::SetScreenMetrics(platform::ScreenMetrics{1024, 768, 96, 96});
-  const std::string path = TempDir() + "/page.bmp";
+  TempDir dir;
+  const std::string path = dir.File("page.bmp");
   ASSERT_TRUE(platform::WriteBmpFile(path.c_str(), Sample()));
   platform::ResetScreenMetrics();
 
@@ -44,7 +42,6 @@ TEST(BmpFile, WrittenFileHasTheLayoutAndReadsBack) {
   ASSERT_EQ(bytes.size(), 54 + rowBytes * 5);
   platform::ByteReader in(bytes);
   uint16_t u16 = 0;
-  uint32_t u32 = 0;
   int32_t i32 = 0;
   EXPECT_TRUE(in.PeekU16At(0, u16) && u16 == 0x4D42);
   EXPECT_TRUE(in.PeekI32At(2, i32) && i32 == static_cast<int32_t>(bytes.size()));
@@ -54,7 +51,6 @@ TEST(BmpFile, WrittenFileHasTheLayoutAndReadsBack) {
   EXPECT_TRUE(in.PeekI32At(22, i32) && i32 == 5);  // positive: bottom-up
   EXPECT_TRUE(in.PeekU16At(28, u16) && u16 == 24);
   EXPECT_TRUE(in.PeekI32At(38, i32) && i32 == 3780);  // 96 per inch in pixels per metre
-  (void)u32;
   // The first stored row is the bottom one, blue first: (0, 4) is pure blue.
   EXPECT_EQ(bytes[54], 255);
   EXPECT_EQ(bytes[55], 0);
@@ -108,10 +104,10 @@ TEST(BmpFile, SizesOutsideTheLimitsGiveNoBitmapAndNoFile) {
   const int32_t kBad[][2] = {{0, 5}, {5, -1}, {40000, 1}, {20000, 20000}};
   for (const auto& s : kBad) EXPECT_FALSE(Bitmap(s[0], s[1]).IsValid()) << s[0] << "x" << s[1];
   EXPECT_TRUE(Bitmap(640, 400).IsValid());
-  const std::string dir = TempDir();
-  EXPECT_FALSE(platform::WriteBmpFile((dir + "/none.bmp").c_str(), Bitmap()));
-  EXPECT_FALSE(platform::FileExists((dir + "/none.bmp").c_str()));
-  EXPECT_FALSE(platform::WriteBmpFile((dir + "/missing/dir.bmp").c_str(), Sample()));
+  TempDir dir;
+  EXPECT_FALSE(platform::WriteBmpFile(dir.File("none.bmp").c_str(), Bitmap()));
+  EXPECT_FALSE(platform::FileExists(dir.File("none.bmp").c_str()));
+  EXPECT_FALSE(platform::WriteBmpFile(dir.File("missing/dir.bmp").c_str(), Sample()));
 }
 
 }  // namespace

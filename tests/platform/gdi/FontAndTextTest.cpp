@@ -18,26 +18,36 @@ const Colour kBlack(0, 0, 0);
 const Colour kRed(255, 0, 0);
 const Colour kWhite(255, 255, 255);
 
-FontSpec CellFont(int32_t height, int32_t width, uint8_t pitchAndFamily = platform::kFixedPitch) {
+FontSpec CellFont(int32_t height, int32_t width, uint8_t pitchAndFamily = platform::kFixedPitch,
+                  uint8_t charset = platform::kShiftJisCharset, const char* face = "") {
   FontSpec f;
   f.height = height;
   f.width = width;
-  f.charset = platform::kShiftJisCharset;
+  f.charset = charset;
   f.pitchAndFamily = pitchAndFamily;
+  f.face = face;
   return f;
 }
 
 TEST(GdiFonts, MadeFontKeepsTheCellSizeAskedFor) {
-  struct Case { int32_t height, width; uint8_t pitchAndFamily; };
-  // Screen fonts (twice as high as wide), print cells, narrow and wide marks fonts.
-  const Case kCases[] = {{16, 8, platform::kFixedPitch},  {20, 10, platform::kFixedPitch},
-                         {28, 14, platform::kFixedPitch}, {11, 6, platform::kFixedPitch | platform::kFamilyRoman},
-                         {30, 10, platform::kFixedPitch}, {24, 20, platform::kFixedPitch},
-                         {64, 32, platform::kFixedPitch | platform::kFamilyModern}, {9, 4, platform::kFixedPitch}};
+  struct Case { int32_t height, width; uint8_t pitchAndFamily, charset; const char* face; };
+  const uint8_t kFixed = platform::kFixedPitch, kSjis = platform::kShiftJisCharset;
+  // Screen fonts (twice as high as wide, a face no font carries), print cells in the
+  // families the print commands choose, narrow and wide marks fonts, a face asked by name.
+  const Case kCases[] = {{16, 8, kFixed, platform::kDefaultCharset, "?"},
+                         {20, 10, kFixed, platform::kDefaultCharset, "?"},
+                         {28, 14, kFixed, platform::kDefaultCharset, "?"},
+                         {11, 6, kFixed | platform::kFamilyRoman, kSjis, ""},
+                         {30, 10, kFixed | platform::kFamilySwiss, kSjis, ""},
+                         {24, 20, kFixed | platform::kFamilyModern, kSjis, ""},
+                         {64, 32, kFixed | platform::kFamilyScript, kSjis, ""},
+                         {9, 4, kFixed | platform::kFamilyDecorative, kSjis, ""},
+                         {18, 9, platform::kVariablePitch, kSjis, "IPAMincho"},
+                         {22, 11, kFixed | platform::kFamilyModern, platform::kAnsiCharset, ""}};
   Bitmap bmp(4, 4);
   ImageDc dc(bmp);
   for (const Case& c : kCases) {
-    dc.SelectFont(CellFont(c.height, c.width, c.pitchAndFamily));
+    dc.SelectFont(CellFont(c.height, c.width, c.pitchAndFamily, c.charset, c.face));
     TextMetrics m = dc.GetTextMetrics();
     EXPECT_LE(std::abs(m.averageCharWidth - c.width), 1) << c.height << "x" << c.width;
     EXPECT_LE(std::abs(m.height - c.height), 1) << c.height << "x" << c.width;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,20 @@ inline InkBox BoxOf(const std::vector<Point>& ink) {
   }
   return b;
 }
+
+// A fresh directory under /tmp, removed with everything in it at the end of the test.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    char pattern[] = "/tmp/gdi_test_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    path = dir ? dir : "/tmp/gdi_test_failed";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string File(const char* name) const { return (path / name).string(); }
+};
 
 }  // namespace gditest

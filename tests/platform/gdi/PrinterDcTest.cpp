@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GdiTestSupport.h"
 #include "platform/Files.h"
 #include "platform/gdi/PrinterDc.h"
 
@@ -19,6 +19,7 @@ using platform::Colour;
 using platform::Extent;
 using platform::MapMode;
 using platform::PrinterDc;
+using gditest::TempDir;
 
 bool HaveTool(const char* tool) {
   std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
@@ -33,18 +34,6 @@ std::string RunAndRead(const std::string& cmd, const std::string& outFile) {
   return s.str();
 }
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    char pattern[] = "/tmp/gdi_pdf_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    path = dir ? dir : "/tmp";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 // A page laid out in screen-like units: 800 x 1131 logical units across the whole page.
 void MapPage(PrinterDc& dc) {
