@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class Bitmap;
+
 class Dc {
  public:
   virtual ~Dc() = default;
@@ -55,6 +57,8 @@ class Dc {
   // whole ellipse.
   virtual void Arc(const Rect& box, Point start, Point end) = 0;
   virtual void SetPixel(Point p, Colour c) = 0;
+  // Copies the bitmap with its top-left corner at p, one logical unit per bitmap pixel.
+  virtual void DrawBitmap(Point p, const Bitmap& bitmap) = 0;
 
   // Draws length bytes of CP932 text (-1: up to the terminating NUL) at p by the alignment.
   virtual void TextOut(Point p, const char* text, int32_t length) = 0;

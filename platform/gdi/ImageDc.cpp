@@ -356,6 +356,15 @@ void ImageDc::SetPixel(Point p, Colour c) {
   reinterpret_cast<uint32_t*>(image_->scanLine(d.y))[d.x] = Argb(c);
 }
 
+void ImageDc::DrawBitmap(Point p, const Bitmap& bitmap) {
+  if (!bitmap.IsValid()) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, Rect{p.x, p.y, p.x + bitmap.Width(), p.y + bitmap.Height()}));
+  if (d.right <= d.left || d.bottom <= d.top) return;
+  QPainter painter;
+  BeginPainter(painter);
+  painter.drawImage(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), bitmap.Image());
+}
+
 TextMetrics ImageDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }
 
 Extent ImageDc::GetTextExtent(const char* text, int32_t length) {

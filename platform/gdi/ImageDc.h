@@ -31,6 +31,7 @@ class ImageDc : public BasicDc {
   void Ellipse(const Rect& box) override;
   void Arc(const Rect& box, Point start, Point end) override;
   void SetPixel(Point p, Colour c) override;
+  void DrawBitmap(Point p, const Bitmap& bitmap) override;
 
   void TextOut(Point p, const char* text, int32_t length) override;
   TextMetrics GetTextMetrics() override;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -233,6 +234,14 @@ void PrinterDc::SetPixel(Point p, Colour c) {
   const Point d = LogicalToDevice(p);
   Prepare();
   impl_->painter.fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
+}
+
+void PrinterDc::DrawBitmap(Point p, const Bitmap& bitmap) {
+  if (!IsOpen() || !bitmap.IsValid()) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, Rect{p.x, p.y, p.x + bitmap.Width(), p.y + bitmap.Height()}));
+  if (d.right <= d.left || d.bottom <= d.top) return;
+  Prepare();
+  impl_->painter.drawImage(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), bitmap.Image());
 }
 
 TextMetrics PrinterDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }

@@ -39,7 +39,7 @@ const char* StyleName(PenStyle s) {
 const char* DcOpName(DcOp op) {
   static const char* const kNames[] = {
       "SelectPen", "SelectBrush", "SelectFont", "SetTextColour", "SetBackColour", "SetBackMode", "SetTextAlign",
-      "MoveTo", "LineTo", "Polyline", "Polygon", "Rectangle", "FillRect", "Ellipse", "Arc", "SetPixel", "TextOut",
+      "MoveTo", "LineTo", "Polyline", "Polygon", "Rectangle", "FillRect", "Ellipse", "Arc", "SetPixel", "DrawBitmap", "TextOut",
       "SetClipRect", "ResetClip", "SetMapMode", "SetWindowExt", "SetViewportExt", "SetWindowOrg", "SetViewportOrg"};
   size_t i = static_cast<size_t>(op);
   return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "?";
@@ -187,6 +187,10 @@ void RecordingDc::Arc(const Rect& box, Point start, Point end) {
 }
 
 void RecordingDc::SetPixel(Point p, Colour c) { Add(DcOp::SetPixel, {p}).colour = c; }
+
+void RecordingDc::DrawBitmap(Point p, const Bitmap& bitmap) {
+  Add(DcOp::DrawBitmap, {p, {bitmap.Width(), bitmap.Height()}});
+}
 
 void RecordingDc::TextOut(Point p, const char* text, int32_t length) {
   DcRecord& r = Add(DcOp::TextOut, {p});

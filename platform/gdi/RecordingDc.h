@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/gdi/BasicDc.h"
+#include "platform/gdi/Bitmap.h"
 
 namespace platform {
 
 enum class DcOp {
   SelectPen, SelectBrush, SelectFont, SetTextColour, SetBackColour, SetBackMode, SetTextAlign,
-  MoveTo, LineTo, Polyline, Polygon, Rectangle, FillRect, Ellipse, Arc, SetPixel, TextOut,
+  MoveTo, LineTo, Polyline, Polygon, Rectangle, FillRect, Ellipse, Arc, SetPixel, DrawBitmap, TextOut,
   SetClipRect, ResetClip, SetMapMode, SetWindowExt, SetViewportExt, SetWindowOrg, SetViewportOrg,
 };
 
@@ -24,7 +25,7 @@ struct DcRecord {
   // The call's points, in logical units: MoveTo the new position; LineTo the start and the
   // end; Polyline and Polygon their points; Rectangle, FillRect, Ellipse, SetClipRect the
   // top-left and bottom-right corners; Arc the corners, then start and end; SetPixel and
-  // TextOut the point; SetWindowExt/SetViewportExt (cx, cy); the origins the new origin.
+  // TextOut the point; DrawBitmap the point and (width, height); SetWindowExt/SetViewportExt (cx, cy); the origins the new origin.
   std::vector<Point> points;
   std::string text;        // TextOut: the CP932 bytes
   int32_t textWidth = 0;   // TextOut: the text's extent in the font at the time
@@ -81,6 +82,7 @@ class RecordingDc : public BasicDc {
   void Ellipse(const Rect& box) override;
   void Arc(const Rect& box, Point start, Point end) override;
   void SetPixel(Point p, Colour c) override;
+  void DrawBitmap(Point p, const Bitmap& bitmap) override;
   void TextOut(Point p, const char* text, int32_t length) override;
   TextMetrics GetTextMetrics() override;
   Extent GetTextExtent(const char* text, int32_t length) override;

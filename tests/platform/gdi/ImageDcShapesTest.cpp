@@ -154,6 +154,22 @@ TEST(ImageDcShapes, PolygonIsClosedAndFilled) {
   EXPECT_EQ(bmp.PixelAt(9, 9), kWhite);
 }
 
+TEST(ImageDcShapes, BitmapsAreCopiedPixelForPixelInsideTheClip) {
+  Bitmap logo(3, 2);
+  {
+    ImageDc dc(logo);
+    dc.FillRect(Rect{0, 0, 3, 2}, Brush{BrushStyle::Solid, kBlue});
+    dc.SetPixel({2, 1}, kRed);
+  }
+  Bitmap bmp(8, 6);
+  ImageDc dc(bmp);
+  dc.DrawBitmap({1, 1}, logo);
+  dc.SetClipRect(Rect{0, 0, 6, 6});
+  dc.DrawBitmap({5, 3}, logo);  // cut at x = 6
+  EXPECT_EQ(Picture(bmp), (std::vector<std::string>{"........", ".bbb....", ".bbr....", ".....b..", ".....b..",
+                                                    "........"}));
+}
+
 TEST(ImageDcShapes, AnisotropicMappingScalesDrawingAndClip) {
   Bitmap bmp(20, 10);
   ImageDc dc(bmp);

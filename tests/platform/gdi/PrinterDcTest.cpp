@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +106,26 @@ TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
   EXPECT_GT(at(0.75, 0.75), 192);  // right of it
   EXPECT_GT(at(0.55, 0.75), 192);
   EXPECT_GT(at(0.25, 0.45), 192);  // above it
+}
+
+TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = dir.File("printer.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  {
+    PrinterDc dc(printer);
+    ASSERT_TRUE(dc.IsOpen());
+    EXPECT_EQ(dc.GetDeviceCaps().pixelsPerInchY, printer.logicalDpiY());
+    MapPage(dc);
+    dc.SelectFont(PageFont());
+    dc.TextOut({90, 40}, "<< Event List >>", -1);
+    EXPECT_TRUE(dc.EndDocument());
+  }
+  std::string text = RunAndRead("pdftotext '" + pdf + "' '" + pdf + ".txt'", pdf + ".txt");
+  EXPECT_NE(text.find("<< Event List >>"), std::string::npos) << text;
 }
 
 TEST(PrinterDc, AnAbandonedPdfWritesNoFile) {
