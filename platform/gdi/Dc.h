@@ -43,7 +43,8 @@ class Dc {
   virtual Point CurrentPosition() const = 0;
   // A line from the current position to p without p's pixel; p becomes the current position.
   virtual void LineTo(Point p) = 0;
-  // Connected lines; only the very last point is left out. The current position is unchanged.
+  // Connected lines; only the very last point is left out. A dot or dash pattern runs on along
+  // the whole polyline, where each LineTo starts it afresh. The current position is unchanged.
   virtual void Polyline(const Point* points, size_t count) = 0;
   // Closed outline in the pen, inside filled with the brush (alternate filling).
   virtual void Polygon(const Point* points, size_t count) = 0;

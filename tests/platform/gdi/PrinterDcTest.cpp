@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,6 +55,25 @@ platform::FontSpec PageFont() {
   return f;
 }
 
+// Reads the first page of the PDF as a grey image at the given resolution.
+struct Grey {
+  int w = 0, h = 0;
+  std::string data;
+  int offset = 0;
+  int At(int x, int y) const { return static_cast<unsigned char>(data[offset + y * w + x]); }
+};
+Grey Render(const std::string& pdf, int resolution) {
+  Grey g;
+  g.data = RunAndRead("pdftoppm -gray -r " + std::to_string(resolution) + " -f 1 -l 1 '" + pdf + "' '" + pdf +
+                          "' && mv '" + pdf + "-1.pgm' '" + pdf + ".pgm'",
+                      pdf + ".pgm");
+  int maxv = 0, consumed = 0;
+  if (std::sscanf(g.data.c_str(), "P5 %d %d %d%n", &g.w, &g.h, &maxv, &consumed) != 3) return Grey{};
+  g.offset = consumed + 1;
+  if (g.data.size() < static_cast<size_t>(g.offset) + static_cast<size_t>(g.w) * g.h) return Grey{};
+  return g;
+}
+
 TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
   if (!HaveTool("pdftotext") || !HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
   TempDir dir;
@@ -93,19 +113,44 @@ TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
   EXPECT_GT(page2, feed);
 
   // Page 1 at 10 pixels per inch (83 x 117): dark in the lower left quarter only.
-  const std::string pgm = RunAndRead("pdftoppm -gray -r 10 -f 1 -l 1 '" + pdf + "' '" + pdf + "' && mv '" + pdf +
-                                         "-1.pgm' '" + pdf + ".pgm'",
-                                     pdf + ".pgm");
-  int w = 0, h = 0, maxv = 0, consumed = 0;
-  ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &maxv, &consumed), 3);
-  const unsigned char* px = reinterpret_cast<const unsigned char*>(pgm.data()) + consumed + 1;
-  ASSERT_GE(pgm.size(), static_cast<size_t>(consumed + 1 + w * h));
-  auto at = [&](double fx, double fy) { return px[static_cast<int>(fy * h) * w + static_cast<int>(fx * w)]; };
+  const Grey g = Render(pdf, 10);
+  ASSERT_GT(g.w, 0);
+  auto at = [&](double fx, double fy) { return g.At(static_cast<int>(fx * g.w), static_cast<int>(fy * g.h)); };
   EXPECT_LT(at(0.25, 0.75), 64);   // inside the filled quarter
   EXPECT_LT(at(0.05, 0.52), 64);
   EXPECT_GT(at(0.75, 0.75), 192);  // right of it
   EXPECT_GT(at(0.55, 0.75), 192);
   EXPECT_GT(at(0.25, 0.45), 192);  // above it
+}
+
+TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
+  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = dir.File("pens.pdf");
+  auto dc = PrinterDc::CreatePdf(pdf.c_str(), "pens");
+  MapPage(*dc);  // one logical unit is 6.2 device pixels across
+  const int32_t kWidths[] = {0, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    dc->SelectPen(platform::Pen{platform::PenStyle::Solid, kWidths[i], Colour(0, 0, 0)});
+    dc->MoveTo({100, 200 + 100 * i});
+    dc->LineTo({700, 200 + 100 * i});
+  }
+  ASSERT_TRUE(dc->EndDocument());
+  const Grey g = Render(pdf, 300);
+  ASSERT_GT(g.w, 0);
+  // Dark rows across each line at 300 per inch: a logical unit is about 3 of them.
+  auto thickness = [&](int logicalY) {
+    const int x = g.w / 2;
+    const int y0 = logicalY * g.h / 1131;
+    int rows = 0;
+    for (int y = std::max(0, y0 - 12); y < std::min(g.h, y0 + 12); ++y) rows += g.At(x, y) < 128;
+    return rows;
+  };
+  EXPECT_EQ(thickness(200), 1);
+  EXPECT_GE(thickness(300), 2);
+  EXPECT_LE(thickness(300), 4);
+  EXPECT_GE(thickness(400), 5);
+  EXPECT_LE(thickness(400), 8);
 }
 
 TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
