@@ -78,7 +78,7 @@ Extent ImageDc::DeviceExtent() const { return Extent{image_->width(), image_->he
 
 int32_t ImageDc::DevicePenWidth() const {
   const Pen& pen = CurrentPen();
-  if (pen.width <= 0) return 1;
+  if (pen.width <= 0 || (pen.width == 1 && GetMapMode() == MapMode::Text)) return 1;
   return std::max<int32_t>(1, static_cast<int32_t>(std::lround(pen.width * std::fabs(ScaleX()))));
 }
 
