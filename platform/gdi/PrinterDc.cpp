@@ -1,0 +1,288 @@
+#include "platform/gdi/PrinterDc.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPolygon>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+#include "platform/gdi/FontMapper.h"
+
+namespace platform {
+namespace {
+
+constexpr qreal kDotOn = 3, kDotOff = 3, kDashOn = 18, kDashOff = 6;
+constexpr int kPdfResolution = 600;
+
+inline QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
+
+Rect Normalised(const Rect& r) {
+  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+              std::max(r.top, r.bottom)};
+}
+
+QString ToQString(const char* text, int32_t length) {
+  if (!text) return QString();
+  size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  return QString::fromStdString(Cp932ToUtf8(std::string_view(text, n)));
+}
+
+}  // namespace
+
+struct PrinterDc::Impl {
+  QPagedPaintDevice* device = nullptr;
+  QPainter painter;
+  // PDF output: the document is built in memory and written when it is complete.
+  std::unique_ptr<QBuffer> buffer;
+  std::unique_ptr<QPdfWriter> pdf;
+  std::string pdfPath;
+};
+
+PrinterDc::PrinterDc() : impl_(std::make_unique<Impl>()) {}
+
+PrinterDc::PrinterDc(QPagedPaintDevice& device) : PrinterDc() {
+  impl_->device = &device;
+  impl_->painter.begin(&device);
+}
+
+std::unique_ptr<PrinterDc> PrinterDc::CreatePdf(const char* cp932Path, const char* cp932Title) {
+  std::unique_ptr<PrinterDc> dc(new PrinterDc());
+  Impl& impl = *dc->impl_;
+  impl.pdfPath = cp932Path ? cp932Path : "";
+  impl.buffer = std::make_unique<QBuffer>();
+  impl.buffer->open(QIODevice::WriteOnly);
+  impl.pdf = std::make_unique<QPdfWriter>(impl.buffer.get());
+  impl.pdf->setResolution(kPdfResolution);
+  impl.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  impl.pdf->setTitle(ToQString(cp932Title, -1));
+  impl.pdf->setCreator(QString());
+  impl.device = impl.pdf.get();
+  if (!impl.pdfPath.empty()) impl.painter.begin(impl.device);
+  return dc;
+}
+
+PrinterDc::~PrinterDc() {
+  // Ending the painter completes a printer's job; a PDF is only written by EndDocument.
+  if (impl_->painter.isActive()) impl_->painter.end();
+}
+
+bool PrinterDc::IsOpen() const { return impl_->painter.isActive(); }
+
+bool PrinterDc::NewPage() { return IsOpen() && impl_->device->newPage(); }
+
+bool PrinterDc::EndDocument() {
+  if (!IsOpen()) return false;
+  if (!impl_->painter.end()) return false;
+  if (!impl_->pdf) return true;
+  impl_->pdf.reset();
+  const QByteArray& bytes = impl_->buffer->data();
+  return !bytes.isEmpty() && WriteFileAtomic(impl_->pdfPath.c_str(), bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+DeviceCaps PrinterDc::GetDeviceCaps() const {
+  DeviceCaps caps;
+  caps.widthPixels = impl_->device->width();
+  caps.heightPixels = impl_->device->height();
+  caps.pixelsPerInchX = std::max(1, impl_->device->logicalDpiX());
+  caps.pixelsPerInchY = std::max(1, impl_->device->logicalDpiY());
+  caps.isPrinter = true;
+  caps.textCaps = kTextCapCharPrecision | kTextCapStrokePrecision | kTextCapStrokeClip;
+  return caps;
+}
+
+// Shapes are drawn in device units: the world transform is reset and the clip applied.
+void PrinterDc::Prepare() {
+  QPainter& p = impl_->painter;
+  p.resetTransform();
+  if (IsClipped()) {
+    Rect c = DeviceClip();
+    p.setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
+  } else {
+    p.setClipping(false);
+  }
+  p.setBackgroundMode(GetBackMode() == BackMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  p.setBackground(ToQColor(BackColour()));
+}
+
+void PrinterDc::ApplyPen() {
+  const Pen& pen = CurrentPen();
+  if (pen.style == PenStyle::Null) {
+    impl_->painter.setPen(Qt::NoPen);
+    return;
+  }
+  const double scale = std::fabs(ScaleX());
+  // Width 0 is the device's thinnest line; others are logical units.
+  const qreal width = pen.width <= 0 ? 0 : std::max(1.0, pen.width * scale);
+  QPen q(ToQColor(pen.colour), width);
+  q.setCosmetic(pen.width <= 0);
+  const bool styled = pen.style != PenStyle::Solid && pen.width <= 1;
+  if (styled) {
+    // Patterns are in screen pixels, as on the screen; Qt counts them in pen widths.
+    const qreal unit = scale / (width > 0 ? width : 1.0);
+    if (pen.style == PenStyle::Dot) q.setDashPattern({kDotOn * unit, kDotOff * unit});
+    if (pen.style == PenStyle::Dash) q.setDashPattern({kDashOn * unit, kDashOff * unit});
+    q.setCapStyle(Qt::FlatCap);
+  } else {
+    q.setCapStyle(Qt::RoundCap);
+    q.setJoinStyle(Qt::RoundJoin);
+  }
+  impl_->painter.setPen(q);
+}
+
+void PrinterDc::ApplyBrush() {
+  if (CurrentBrush().style == BrushStyle::Null) {
+    impl_->painter.setBrush(Qt::NoBrush);
+  } else {
+    impl_->painter.setBrush(ToQColor(CurrentBrush().colour));
+  }
+}
+
+void PrinterDc::LineTo(Point p) {
+  const Point pts[2] = {CurrentPosition(), p};
+  Polyline(pts, 2);
+  MoveTo(p);
+}
+
+void PrinterDc::Polyline(const Point* points, size_t count) {
+  if (!IsOpen() || !points || count < 2 || CurrentPen().style == PenStyle::Null) return;
+  QPolygon poly;
+  for (size_t i = 0; i < count; ++i) {
+    Point d = LogicalToDevice(points[i]);
+    poly << QPoint(d.x, d.y);
+  }
+  Prepare();
+  ApplyPen();
+  impl_->painter.drawPolyline(poly);
+}
+
+void PrinterDc::Polygon(const Point* points, size_t count) {
+  if (!IsOpen() || !points || count < 2) return;
+  QPolygon poly;
+  for (size_t i = 0; i < count; ++i) {
+    Point d = LogicalToDevice(points[i]);
+    poly << QPoint(d.x, d.y);
+  }
+  Prepare();
+  ApplyPen();
+  ApplyBrush();
+  impl_->painter.drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void PrinterDc::Rectangle(const Rect& r) {
+  if (!IsOpen()) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, r));
+  if (d.right <= d.left || d.bottom <= d.top) return;
+  Prepare();
+  ApplyPen();
+  ApplyBrush();
+  impl_->painter.drawRect(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1));
+}
+
+void PrinterDc::FillRect(const Rect& r, const Brush& brush) {
+  if (!IsOpen() || brush.style == BrushStyle::Null) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, r));
+  if (d.right <= d.left || d.bottom <= d.top) return;
+  Prepare();
+  impl_->painter.fillRect(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), ToQColor(brush.colour));
+}
+
+void PrinterDc::Ellipse(const Rect& box) {
+  if (!IsOpen()) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, box));
+  if (d.right - d.left < 1 || d.bottom - d.top < 1) return;
+  Prepare();
+  ApplyPen();
+  ApplyBrush();
+  impl_->painter.drawEllipse(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1));
+}
+
+void PrinterDc::Arc(const Rect& box, Point start, Point end) {
+  if (!IsOpen() || CurrentPen().style == PenStyle::Null) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, box));
+  if (d.right - d.left < 1 || d.bottom - d.top < 1) return;
+  const Point s = LogicalToDevice(start);
+  const Point e = LogicalToDevice(end);
+  const double cx = (d.left + d.right - 1) / 2.0, cy = (d.top + d.bottom - 1) / 2.0;
+  const double rx = std::max(0.5, (d.right - d.left - 1) / 2.0), ry = std::max(0.5, (d.bottom - d.top - 1) / 2.0);
+  auto angle = [&](Point p) {
+    double a = std::atan2(-(p.y - cy) / ry, (p.x - cx) / rx) * 180.0 / M_PI;
+    return a < 0 ? a + 360.0 : a;
+  };
+  const double a0 = angle(s);
+  double span = angle(e) - a0;
+  if (span <= 0) span += 360.0;
+  Prepare();
+  ApplyPen();
+  impl_->painter.setBrush(Qt::NoBrush);
+  impl_->painter.drawArc(QRect(d.left, d.top, d.right - d.left - 1, d.bottom - d.top - 1),
+                         static_cast<int>(std::lround(a0 * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+void PrinterDc::SetPixel(Point p, Colour c) {
+  if (!IsOpen()) return;
+  const Point d = LogicalToDevice(p);
+  Prepare();
+  impl_->painter.fillRect(QRect(d.x, d.y, 1, 1), ToQColor(c));
+}
+
+void PrinterDc::DrawBitmap(Point p, const Bitmap& bitmap) {
+  if (!IsOpen() || !bitmap.IsValid()) return;
+  const Rect d = Normalised(platform::LogicalToDevice(*this, Rect{p.x, p.y, p.x + bitmap.Width(), p.y + bitmap.Height()}));
+  if (d.right <= d.left || d.bottom <= d.top) return;
+  Prepare();
+  impl_->painter.drawImage(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top), bitmap.Image());
+}
+
+TextMetrics PrinterDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }
+
+Extent PrinterDc::GetTextExtent(const char* text, int32_t length) {
+  const RealisedFont& font = RealiseFont(CurrentFont());
+  return Extent{QFontMetrics(font.font).horizontalAdvance(ToQString(text, length)), font.metrics.height};
+}
+
+void PrinterDc::TextOut(Point p, const char* text, int32_t length) {
+  if (!IsOpen()) return;
+  const QString s = ToQString(text, length);
+  if (s.isEmpty()) return;
+  const RealisedFont& font = RealiseFont(CurrentFont());
+  const int width = QFontMetrics(font.font).horizontalAdvance(s);
+  const int height = font.metrics.height;
+  int left = 0, top = 0;
+  switch (TextAlign() & kAlignHorizontalMask) {
+    case kAlignRight: left = -width; break;
+    case kAlignCenter: left = -width / 2; break;
+    default: break;
+  }
+  switch (TextAlign() & kAlignVerticalMask) {
+    case kAlignBaseline: top = -font.metrics.ascent; break;
+    case kAlignBottom: top = -height; break;
+    default: break;
+  }
+  const Point d = LogicalToDevice(p);
+  Prepare();
+  QPainter& painter = impl_->painter;
+  // The font is in logical units: the text is scaled with the mapping.
+  QTransform t;
+  t.translate(d.x, d.y);
+  t.scale(ScaleX(), ScaleY());
+  t.translate(left, top);
+  painter.setTransform(t);
+  if (GetBackMode() == BackMode::Opaque) painter.fillRect(QRect(0, 0, width, height), ToQColor(BackColour()));
+  painter.setFont(font.font);
+  painter.setPen(ToQColor(TextColour()));
+  painter.drawText(QPoint(0, font.metrics.ascent), s);
+  painter.resetTransform();
+}
+
+}  // namespace platform

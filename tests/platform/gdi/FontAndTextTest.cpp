@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "GdiTestSupport.h"
+#include "platform/gdi/ImageDc.h"
+#include "platform/gdi/ScreenMetrics.h"
+
+namespace {
+
+using namespace gditest;
+using platform::BackMode;
+using platform::FontSpec;
+using platform::ImageDc;
+using platform::TextMetrics;
+
+const Colour kBlack(0, 0, 0);
+const Colour kRed(255, 0, 0);
+const Colour kWhite(255, 255, 255);
+
+FontSpec CellFont(int32_t height, int32_t width, uint8_t pitchAndFamily = platform::kFixedPitch,
+                  uint8_t charset = platform::kShiftJisCharset, const char* face = "") {
+  FontSpec f;
+  f.height = height;
+  f.width = width;
+  f.charset = charset;
+  f.pitchAndFamily = pitchAndFamily;
+  f.face = face;
+  return f;
+}
+
+TEST(GdiFonts, MadeFontKeepsTheCellSizeAskedFor) {
+  struct Case { int32_t height, width; uint8_t pitchAndFamily, charset; const char* face; };
+  const uint8_t kFixed = platform::kFixedPitch, kSjis = platform::kShiftJisCharset;
+  // Screen fonts (twice as high as wide, a face no font carries), print cells in the
+  // families the print commands choose, narrow and wide marks fonts, a face asked by name.
+  const Case kCases[] = {{16, 8, kFixed, platform::kDefaultCharset, "?"},
+                         {20, 10, kFixed, platform::kDefaultCharset, "?"},
+                         {28, 14, kFixed, platform::kDefaultCharset, "?"},
+                         {11, 6, kFixed | platform::kFamilyRoman, kSjis, ""},
+                         {30, 10, kFixed | platform::kFamilySwiss, kSjis, ""},
+                         {24, 20, kFixed | platform::kFamilyModern, kSjis, ""},
+                         {64, 32, kFixed | platform::kFamilyScript, kSjis, ""},
+                         {9, 4, kFixed | platform::kFamilyDecorative, kSjis, ""},
+                         {18, 9, platform::kVariablePitch, kSjis, "IPAMincho"},
+                         {22, 11, kFixed | platform::kFamilyModern, platform::kAnsiCharset, ""}};
+  Bitmap bmp(4, 4);
+  ImageDc dc(bmp);
+  for (const Case& c : kCases) {
+    dc.SelectFont(CellFont(c.height, c.width, c.pitchAndFamily, c.charset, c.face));
+    TextMetrics m = dc.GetTextMetrics();
+    EXPECT_LE(std::abs(m.averageCharWidth - c.width), 1) << c.height << "x" << c.width;
+    EXPECT_LE(std::abs(m.height - c.height), 1) << c.height << "x" << c.width;
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    // A half-width character is one cell and a full-width one two, on the same font.
+    EXPECT_LE(std::abs(dc.GetTextExtent("ABCD", 4).cx - 4 * m.averageCharWidth), 2) << c.height << "x" << c.width;
+    EXPECT_LE(std::abs(dc.GetTextExtent("\x93\xFA\x96\x7B", 4).cx - 4 * m.averageCharWidth), 2)
+        << c.height << "x" << c.width;
+  }
+}
+
+TEST(GdiFonts, DefaultsFollowTheScreenAndTheFaceProportion) {
+  platform::SetScreenMetrics(platform::ScreenMetrics{1280, 1024, 120, 120});
+  Bitmap bmp(4, 4);
+  ImageDc dc(bmp);
+  EXPECT_EQ(dc.GetDeviceCaps().pixelsPerInchY, 120);
+  FontSpec natural = CellFont(0, 0);
+  dc.SelectFont(natural);
+  const TextMetrics big = dc.GetTextMetrics();
+  platform::SetScreenMetrics(platform::ScreenMetrics{800, 600, 96, 96});
+  const TextMetrics small = dc.GetTextMetrics();
+  platform::ResetScreenMetrics();
+  EXPECT_LE(std::abs(big.height - 20), 1);     // 16 pixels at 96 per inch
+  EXPECT_LE(std::abs(small.height - 16), 1);
+  // With no width the face keeps its own proportion: half-width cells are half as wide as high.
+  EXPECT_LE(std::abs(small.averageCharWidth * 2 - small.height), 2);
+}
+
+TEST(GdiText, JapaneseAndHalfWidthKatakanaAreDrawnWithInk) {
+  const char* const kTexts[] = {"\x93\xFA\x96\x7B\x8C\xEA",  // 日本語
+                                "\xB1\xB2\xB3",              // ｱｲｳ
+                                "AVG'NG"};
+  for (const char* text : kTexts) {
+    Bitmap bmp(120, 40);
+    ImageDc dc(bmp);
+    dc.SelectFont(CellFont(20, 10));
+    dc.SetBackMode(BackMode::Transparent);
+    dc.TextOut({4, 4}, text, -1);
+    std::vector<Point> ink = Ink(bmp);
+    ASSERT_GT(ink.size(), 20u) << text;
+    InkBox box = BoxOf(ink);
+    const int32_t width = dc.GetTextExtent(text, -1).cx;
+    EXPECT_GE(box.left, 4) << text;
+    EXPECT_LT(box.right, 4 + width) << text;
+    EXPECT_GE(box.top, 4) << text;
+    EXPECT_LT(box.bottom, 4 + dc.GetTextMetrics().height) << text;
+    // Antialiasing is off: every inked pixel is the text colour.
+    for (const Point& p : ink) ASSERT_EQ(bmp.PixelAt(p.x, p.y), kBlack) << text;
+  }
+}
+
+TEST(GdiText, AlignmentPlacesTheTextCellAroundThePoint) {
+  struct Case { uint32_t align; int32_t left, top; };  // the cell's top-left from the point
+  Bitmap probe(4, 4);
+  ImageDc measure(probe);
+  measure.SelectFont(CellFont(20, 10));
+  const int32_t w = measure.GetTextExtent("MMMM", 4).cx;
+  const TextMetrics m = measure.GetTextMetrics();
+  const Case kCases[] = {{platform::kAlignLeft | platform::kAlignTop, 0, 0},
+                         {platform::kAlignRight | platform::kAlignTop, -w, 0},
+                         {platform::kAlignCenter | platform::kAlignTop, -w / 2, 0},
+                         {platform::kAlignLeft | platform::kAlignBaseline, 0, -m.ascent},
+                         {platform::kAlignRight | platform::kAlignBottom, -w, -m.height}};
+  for (const Case& c : kCases) {
+    Bitmap bmp(160, 80);
+    ImageDc dc(bmp);
+    dc.SelectFont(CellFont(20, 10));
+    dc.SetBackColour(kRed);  // opaque: the whole cell is filled, so its box is exact
+    dc.SetTextAlign(c.align);
+    dc.TextOut({80, 40}, "MMMM", 4);
+    InkBox box = BoxOf(Ink(bmp));
+    EXPECT_EQ(box.left, 80 + c.left) << c.align;
+    EXPECT_EQ(box.top, 40 + c.top) << c.align;
+    EXPECT_EQ(box.right, 80 + c.left + w - 1) << c.align;
+    EXPECT_EQ(box.bottom, 40 + c.top + m.height - 1) << c.align;
+  }
+}
+
+TEST(GdiText, TransparentTextLeavesTheBackgroundAndOpaqueFillsIt) {
+  Bitmap bmp(60, 30);
+  ImageDc dc(bmp);
+  dc.SelectFont(CellFont(20, 10));
+  dc.SetBackColour(kRed);
+  dc.SetBackMode(BackMode::Transparent);
+  dc.TextOut({2, 2}, "  ", 2);  // blanks have no ink
+  EXPECT_TRUE(Ink(bmp).empty());
+  dc.SetBackMode(BackMode::Opaque);
+  dc.TextOut({2, 2}, "  ", 2);
+  EXPECT_EQ(bmp.PixelAt(2, 2), kRed);
+  EXPECT_EQ(bmp.PixelAt(2 + dc.GetTextExtent("  ", 2).cx, 2), kWhite);
+}
+
+}  // namespace

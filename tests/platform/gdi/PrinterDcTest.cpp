@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GdiTestSupport.h"
+#include "platform/Files.h"
+#include "platform/gdi/PrinterDc.h"
+
+namespace {
+
+using platform::Brush;
+using platform::BrushStyle;
+using platform::Colour;
+using platform::Extent;
+using platform::MapMode;
+using platform::PrinterDc;
+using gditest::TempDir;
+
+bool HaveTool(const char* tool) {
+  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::string RunAndRead(const std::string& cmd, const std::string& outFile) {
+  if (std::system(cmd.c_str()) != 0) return std::string();
+  std::ifstream in(outFile, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+
+// A page laid out in screen-like units: 800 x 1131 logical units across the whole page.
+void MapPage(PrinterDc& dc) {
+  platform::DeviceCaps caps = dc.GetDeviceCaps();
+  dc.SetMapMode(MapMode::Anisotropic);
+  dc.SetWindowExt(Extent{800, 1131});
+  dc.SetViewportExt(Extent{caps.widthPixels, caps.heightPixels});
+}
+
+platform::FontSpec PageFont() {
+  platform::FontSpec f;
+  f.height = 20;
+  f.width = 10;
+  f.charset = platform::kShiftJisCharset;
+  f.pitchAndFamily = platform::kFixedPitch | platform::kFamilyRoman;
+  return f;
+}
+
+// Reads the first page of the PDF as a grey image at the given resolution.
+struct Grey {
+  int w = 0, h = 0;
+  std::string data;
+  int offset = 0;
+  int At(int x, int y) const { return static_cast<unsigned char>(data[offset + y * w + x]); }
+};
+Grey Render(const std::string& pdf, int resolution) {
+  Grey g;
+  g.data = RunAndRead("pdftoppm -gray -r " + std::to_string(resolution) + " -f 1 -l 1 '" + pdf + "' '" + pdf +
+                          "' && mv '" + pdf + "-1.pgm' '" + pdf + ".pgm'",
+                      pdf + ".pgm");
+  int maxv = 0, consumed = 0;
+  if (std::sscanf(g.data.c_str(), "P5 %d %d %d%n", &g.w, &g.h, &maxv, &consumed) != 3) return Grey{};
+  g.offset = consumed + 1;
+  if (g.data.size() < static_cast<size_t>(g.offset) + static_cast<size_t>(g.w) * g.h) return Grey{};
+  return g;
+}
+
+TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
+  if (!HaveTool("pdftotext") || !HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = (dir.path / "out.pdf").string();
+  auto dc = PrinterDc::CreatePdf(pdf.c_str(), "trace");
+  ASSERT_TRUE(dc->IsOpen());
+  platform::DeviceCaps caps = dc->GetDeviceCaps();
+  EXPECT_TRUE(caps.isPrinter);
+  EXPECT_EQ(caps.pixelsPerInchX, 600);
+  EXPECT_NEAR(caps.widthPixels, 4960, 5);  // A4 at 600 per inch
+
+  MapPage(*dc);
+  dc->SetBackMode(platform::BackMode::Transparent);
+  dc->SelectFont(PageFont());
+  dc->TextOut({90, 40}, "Page      : 1", -1);
+  // The lower left quarter of the page in black.
+  dc->FillRect(platform::Rect{0, 565, 400, 1131}, Brush{BrushStyle::Solid, Colour(0, 0, 0)});
+  ASSERT_TRUE(dc->NewPage());
+  MapPage(*dc);
+  dc->TextOut({90, 40}, "Label     : \x93\xFA\x96\x7B", -1);  // 日本
+  dc->SelectPen(platform::Pen{platform::PenStyle::Solid, 0, Colour(0, 0, 0)});
+  dc->MoveTo({90, 100});
+  dc->LineTo({790, 100});
+  ASSERT_TRUE(dc->EndDocument());
+  ASSERT_TRUE(platform::FileExists(pdf.c_str()));
+
+  // Runs of blanks are taken as one: the reader guesses blanks from glyph positions.
+  std::string text;
+  for (char c : RunAndRead("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'", pdf + ".txt"))
+    if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+  const size_t page1 = text.find("Page : 1");
+  const size_t feed = text.find('\f');
+  const size_t page2 = text.find("Label : \xE6\x97\xA5\xE6\x9C\xAC");
+  ASSERT_NE(page1, std::string::npos) << text;
+  ASSERT_NE(page2, std::string::npos) << text;
+  EXPECT_LT(page1, feed);
+  EXPECT_GT(page2, feed);
+
+  // Page 1 at 10 pixels per inch (83 x 117): dark in the lower left quarter only.
+  const Grey g = Render(pdf, 10);
+  ASSERT_GT(g.w, 0);
+  auto at = [&](double fx, double fy) { return g.At(static_cast<int>(fx * g.w), static_cast<int>(fy * g.h)); };
+  EXPECT_LT(at(0.25, 0.75), 64);   // inside the filled quarter
+  EXPECT_LT(at(0.05, 0.52), 64);
+  EXPECT_GT(at(0.75, 0.75), 192);  // right of it
+  EXPECT_GT(at(0.55, 0.75), 192);
+  EXPECT_GT(at(0.25, 0.45), 192);  // above it
+}
+
+TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
+  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = dir.File("pens.pdf");
+  auto dc = PrinterDc::CreatePdf(pdf.c_str(), "pens");
+  MapPage(*dc);  // one logical unit is 6.2 device pixels across
+  const int32_t kWidths[] = {0, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    dc->SelectPen(platform::Pen{platform::PenStyle::Solid, kWidths[i], Colour(0, 0, 0)});
+    dc->MoveTo({100, 200 + 100 * i});
+    dc->LineTo({700, 200 + 100 * i});
+  }
+  ASSERT_TRUE(dc->EndDocument());
+  const Grey g = Render(pdf, 300);
+  ASSERT_GT(g.w, 0);
+  // Dark rows across each line at 300 per inch: a logical unit is about 3 of them.
+  auto thickness = [&](int logicalY) {
+    const int x = g.w / 2;
+    const int y0 = logicalY * g.h / 1131;
+    int rows = 0;
+    for (int y = std::max(0, y0 - 12); y < std::min(g.h, y0 + 12); ++y) rows += g.At(x, y) < 128;
+    return rows;
+  };
+  EXPECT_EQ(thickness(200), 1);
+  EXPECT_GE(thickness(300), 2);
+  EXPECT_LE(thickness(300), 4);
+  EXPECT_GE(thickness(400), 5);
+  EXPECT_LE(thickness(400), 8);
+}
+
+TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = dir.File("printer.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  {
+    PrinterDc dc(printer);
+    ASSERT_TRUE(dc.IsOpen());
+    EXPECT_EQ(dc.GetDeviceCaps().pixelsPerInchY, printer.logicalDpiY());
+    MapPage(dc);
+    dc.SelectFont(PageFont());
+    dc.TextOut({90, 40}, "<< Event List >>", -1);
+    EXPECT_TRUE(dc.EndDocument());
+  }
+  std::string text = RunAndRead("pdftotext '" + pdf + "' '" + pdf + ".txt'", pdf + ".txt");
+  EXPECT_NE(text.find("<< Event List >>"), std::string::npos) << text;
+}
+
+TEST(PrinterDc, AnAbandonedPdfWritesNoFile) {
+  TempDir dir;
+  const std::string pdf = (dir.path / "gone.pdf").string();
+  {
+    auto dc = PrinterDc::CreatePdf(pdf.c_str(), "x");
+    ASSERT_TRUE(dc->IsOpen());
+    dc->TextOut({10, 10}, "never written", -1);
+  }
+  EXPECT_FALSE(platform::FileExists(pdf.c_str()));
+  // A document whose file cannot be written reports it.
+  auto dc = PrinterDc::CreatePdf((dir.path / "no/such/dir.pdf").string().c_str(), "x");
+  dc->TextOut({10, 10}, "text", -1);
+  EXPECT_FALSE(dc->EndDocument());
+  EXPECT_FALSE(dc->IsOpen());
+}
+
+}  // namespace
