@@ -63,3 +63,21 @@ TEST(SyntheticTrace, NoiseIsDeterministicAndFillsTheRecord) {
   EXPECT_EQ(trace.EventTable->Count, 0);
   EXPECT_EQ(SyntheticBackscatter(spec), 52000);
 }
+
+TEST(SyntheticTrace, LaunchMasksAndDistances) {
+  SyntheticTraceSpec spec;
+  spec.LaunchSamples = 30;
+  spec.PointMasks = {8950, 12000};
+  spec.FrontMaskIndex = 40;
+  ZeltoOtdrData trace;
+  BuildSyntheticTrace(spec, trace);
+  EXPECT_EQ(trace.Samples[29], 60000 - 12041);
+  EXPECT_EQ(trace.Samples[30], MakeSyntheticSamples(SyntheticTraceSpec{})[30]);
+  EXPECT_EQ(trace.Header->FixedPoints[0], 8950000);
+  EXPECT_EQ(trace.Header->FixedPoints[1], 12000000);
+  EXPECT_EQ(trace.Header->FixedPoints[2], -1);
+  EXPECT_EQ(trace.Header->FixedPoints[FixedPointFrontMask], 40000);
+  EXPECT_EQ(trace.DistanceToIndex(trace.Header->FixedPoints[0]), 8950);
+  EXPECT_EQ(IndexOfKm(spec, 10.0), 9873);  // 10 km at 1.0128 m per sample
+  EXPECT_NEAR(trace.GetLengthBetween(0, PositionOfIndex(spec, 9873)), 10.0e6, 1013);
+}
