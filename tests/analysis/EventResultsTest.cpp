@@ -189,7 +189,7 @@ TEST(EventResults, SecondaryPeakRowHasNoFitsAndDoesNotAdvanceTheSum) {
   EXPECT_EQ(b.res().Rows[3].CumulativeLoss, a.res().Rows[2].CumulativeLoss);
   EXPECT_EQ(b.res().EndCumulativeLoss, a.res().EndCumulativeLoss);
   // No reflection there: base and peak are flat back-scatter.
-  EXPECT_EQ(b.res().Rows[2].ReturnLoss, kNoReturnLoss);
+  EXPECT_EQ(b.res().Rows[2].ReturnLoss, kReturnLossNone);
 }
 
 TEST(EventResults, FibreEndRowReturnLossAndSaturation) {
@@ -207,12 +207,12 @@ TEST(EventResults, FibreEndRowReturnLossAndSaturation) {
         << c.endRl;
     EXPECT_NEAR(a.res().EndReturnLoss, c.endRl * 1000, 300) << c.endRl;
     EXPECT_EQ(a.res().EndReturnLossBound, c.bound) << c.endRl;
-    EXPECT_NE(a.res().TotalUnitLoss, kNotComputed);
+    EXPECT_NE(a.res().TotalUnitLoss, kMarkerResultNone);
   }
   OtdrEventTable rows = HandPlacedRows();
   rows.Rows[4] = {EventCodeEndAtLastEvent, 0, kEnd, 0, 0};
   Analysed last(Scenario(), rows, 1);
-  EXPECT_EQ(last.res().TotalUnitLoss, kNotComputed);
+  EXPECT_EQ(last.res().TotalUnitLoss, kMarkerResultNone);
   EXPECT_EQ(last.res().EndCumulativeLoss, 0);
   EXPECT_EQ(last.res().EndLossPerDistance, 0);
 }
@@ -260,9 +260,9 @@ TEST(EventResults, DamagedInputGivesNoEventsOrSkipsTheRow) {
 }
 
 TEST(ReturnLoss, PeakHeightBoundaryAndFormula) {
-  EXPECT_EQ(ReturnLossFromPeak(20000, 20499, 1000, 50000), kNoReturnLoss);
+  EXPECT_EQ(ReturnLossFromPeak(20000, 20499, 1000, 50000), kReturnLossNone);
   EXPECT_EQ(ReturnLossFromPeak(20000, 20500, 1000, 50000), ClampResult(ClosedFormReturnLoss(500, 1000, 50000)));
-  EXPECT_EQ(ReturnLossFromPeak(20000, 19000, 1000, 50000), kNoReturnLoss);
+  EXPECT_EQ(ReturnLossFromPeak(20000, 19000, 1000, 50000), kReturnLossNone);
   // A pulse width that no instrument gives leaves no value, not a division by zero.
   EXPECT_EQ(ReturnLossFromPeak(20000, 25000, 0, 50000), kResultLimit);
   for (double rl : {20.0, 45.0, 60.0})
@@ -329,8 +329,8 @@ TEST(SlopeMeasures, SlopePerLengthSteepnessAndSplice) {
   // -2 per sample at 10000: -2 x 10^7 / 10000 = -2000 per length unit.
   EXPECT_EQ(SlopePerLength(0, 1000, 10000, s), -2000);
   EXPECT_EQ(SlopePerLength(1000, 0, 10000, s), -2000);
-  EXPECT_EQ(SlopePerLength(5, 5, 10000, s), kNoReturnLoss);
-  EXPECT_EQ(SlopePerLength(0, 1000, 0, s), kNoReturnLoss);
+  EXPECT_EQ(SlopePerLength(5, 5, 10000, s), kReturnLossNone);
+  EXPECT_EQ(SlopePerLength(0, 1000, 0, s), kReturnLossNone);
   AnalysisParams p;
   p.Resolution = 10000;
   p.UpperSlopeLimit = 5000;
@@ -340,5 +340,5 @@ TEST(SlopeMeasures, SlopePerLengthSteepnessAndSplice) {
   EXPECT_EQ(IsSteepSlope(0, 1000, p, s), 0);
   EXPECT_NEAR(SpliceAtIndex(false, 0, 1499, 1500, 2999, s), 700, 1);
   EXPECT_EQ(SpliceAtIndex(true, 0, 1499, 1500, 2999, s), 700);
-  EXPECT_EQ(SpliceAtIndex(false, 7, 7, 1500, 2999, s), kNoReturnLoss);
+  EXPECT_EQ(SpliceAtIndex(false, 7, 7, 1500, 2999, s), kReturnLossNone);
 }

@@ -82,12 +82,12 @@ TEST(MarkerMeasurement, OnlyM1AndM2GiveTheFirstSection) {
   EXPECT_NEAR(r.Loss12, -a.slope * 3000, 1);
   EXPECT_NEAR(r.Loss12, SlopePerSample(spec) * 3000, 10);
   EXPECT_NEAR(r.UnitLoss12, -a.slope * 1000, 1);
-  EXPECT_EQ(r.SpliceLoss, kNotComputed);
-  EXPECT_EQ(r.Loss23, kNotComputed);
-  EXPECT_EQ(r.UnitLoss23, kNotComputed);
-  EXPECT_EQ(r.ReturnLoss, kNotComputed);  // a falling fibre has no reflection
+  EXPECT_EQ(r.SpliceLoss, kMarkerResultNone);
+  EXPECT_EQ(r.Loss23, kMarkerResultNone);
+  EXPECT_EQ(r.UnitLoss23, kMarkerResultNone);
+  EXPECT_EQ(r.ReturnLoss, kMarkerResultNone);  // a falling fibre has no reflection
   EXPECT_EQ(r.Saturated, 0);
-  EXPECT_EQ(r.TotalReturnLoss, kNotComputed);
+  EXPECT_EQ(r.TotalReturnLoss, kMarkerResultNone);
 }
 
 TEST(MarkerMeasurement, SpliceBetweenTwoFits) {
@@ -133,9 +133,9 @@ TEST(MarkerMeasurement, ReturnLossOfTheReflectionAtTheMarkers) {
   EventAnalyzer().CalcMarkerResult(trace);
   EXPECT_NEAR(trace.MarkerResult->ReturnLoss, 45000, 300);
 
-  EXPECT_EQ(MarkerReturnLoss(30000, 30499, 1000, bsc), kNotComputed);
+  EXPECT_EQ(MarkerReturnLoss(30000, 30499, 1000, bsc), kMarkerResultNone);
   EXPECT_EQ(MarkerReturnLoss(30000, 30500, 1000, bsc), static_cast<int>(bsc - 10000 * std::log10(std::pow(10.0, 0.1) - 1)));
-  EXPECT_EQ(MarkerReturnLoss(30000, 29000, 1000, bsc), kNotComputed);
+  EXPECT_EQ(MarkerReturnLoss(30000, 29000, 1000, bsc), kMarkerResultNone);
 }
 
 TEST(MarkerMeasurement, TotalReturnLossBetweenTheFixedPoints) {
@@ -152,7 +152,7 @@ TEST(MarkerMeasurement, TotalReturnLossBetweenTheFixedPoints) {
   // One point unset: no value.
   trace.Header->FixedPoints[FixedPointTotalRlEnd] = -1;
   EventAnalyzer().CalcMarkerResult(trace);
-  EXPECT_EQ(trace.MarkerResult->TotalReturnLoss, kNotComputed);
+  EXPECT_EQ(trace.MarkerResult->TotalReturnLoss, kMarkerResultNone);
 }
 
 TEST(RecoveryPoint, AfterStepsAndReflections) {
