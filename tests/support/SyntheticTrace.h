@@ -6,11 +6,11 @@
 // built in dB and written as raw samples of an ordinary trace: raw = level - 12.041 dB in
 // 0.001 dB units, 0 .. 65535.
 //
-//   SyntheticTraceSetup setup;                 // 20000 samples at 1 m, 1000 ns pulse, 1310 nm
+//   SyntheticTraceSetup setup;               // 20000 samples at 1 m, 1000 ns pulse, 1310 nm
 //   setup.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
 //   setup.EndIndex = 15000;
 //   ZeltoOtdrData trace;
-//   BuildSyntheticTrace(setup, trace);        // header, sampling and samples filled in
+//   BuildSyntheticTrace(setup, trace);       // header, sampling and samples filled in
 #pragma once
 
 #include <cstdint>
