@@ -12,7 +12,7 @@ namespace {
 
 // Writes "<name>:<code>" into a shared log for each code it receives; a test may give it a
 // reaction to run after logging.
-class RecordingReceiver : public UpdateReceiver {
+class RecordingReceiver final : public UpdateReceiver {
  public:
   RecordingReceiver(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
   void UpdateView(int32_t code) override {
