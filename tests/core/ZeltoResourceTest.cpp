@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/ImageDc.h"
 #include "platform/gdi/ScreenMetrics.h"
 
 namespace {
@@ -55,9 +57,12 @@ TEST(ZeltoResource, PensAndBrushesAreMadeOncePerColour) {
 }
 
 TEST(ZeltoResource, ScreenFontsAreSizedFromTheScreenWidth) {
-  struct Case { int32_t screenWidth; int32_t width; };
+  // slack: how far the delivered cell may be from the request. The face the program uses
+  // delivers the sizes of the usual screens exactly.
+  struct Case { int32_t screenWidth; int32_t width; int32_t slack; };
   // 640 would give 7, which is raised to 8; an odd result is made even.
-  const Case kCases[] = {{1024, 10}, {800, 8}, {640, 8}, {1280, 14}, {1600, 18}, {1920, 20}, {100, 8}};
+  const Case kCases[] = {{1024, 10, 0}, {800, 8, 0}, {640, 8, 0}, {1280, 14, 0},
+                         {1600, 18, 1}, {1920, 20, 1}, {100, 8, 0}};
   for (const auto& c : kCases) {
     EXPECT_EQ(ZeltoResource::ScreenFontWidth(c.screenWidth), c.width) << c.screenWidth;
     ScopedScreenWidth screen(c.screenWidth);
@@ -69,9 +74,14 @@ TEST(ZeltoResource, ScreenFontsAreSizedFromTheScreenWidth) {
     EXPECT_EQ(font.charset, platform::kDefaultCharset);
     EXPECT_EQ(font.outPrecision, platform::kOutTrueTypePrecision);
     EXPECT_EQ(font.face, "?");
-    // The cell is what the font mapper delivered: near the request, never empty.
-    EXPECT_LE(std::abs(res.GetCellWidth(0) - c.width), 2) << c.screenWidth;
-    EXPECT_LE(std::abs(res.GetCellHeight(0) - 2 * c.width), 2) << c.screenWidth;
+    // The cell is what the font mapper delivered.
+    EXPECT_LE(std::abs(res.GetCellWidth(0) - c.width), c.slack) << c.screenWidth;
+    EXPECT_LE(std::abs(res.GetCellHeight(0) - 2 * c.width), c.slack) << c.screenWidth;
+    platform::Bitmap bitmap(1, 1);
+    platform::ImageDc measure(bitmap);
+    measure.SelectFont(font);
+    EXPECT_EQ(res.GetCellWidth(0), measure.GetTextMetrics().averageCharWidth) << c.screenWidth;
+    EXPECT_EQ(res.GetCellHeight(0), measure.GetTextMetrics().height) << c.screenWidth;
   }
 }
 
