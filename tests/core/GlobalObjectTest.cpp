@@ -38,11 +38,11 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     ASSERT_NE(gZeltoResource, nullptr);
     ASSERT_NE(gAppData, nullptr);
     ASSERT_NE(GlobalReportData(), nullptr);
+    ASSERT_NE(gEventAnalyzer, nullptr);
     // The singletons of the parts still to come stay empty.
     EXPECT_EQ(gOtdrDataList, nullptr);
     EXPECT_EQ(gReportFlow, nullptr);
     EXPECT_EQ(gIniFile, nullptr);
-    EXPECT_EQ(gEventAnalyzer, nullptr);
     // Texts start in English, the settings at their defaults and unmodified.
     EXPECT_EQ(gZeltoLib->GetLanguage(), LanguageEnglish);
     EXPECT_EQ(gAppData->Modified, 0);
@@ -68,6 +68,7 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gZeltoResource, nullptr);
     EXPECT_EQ(gAppData, nullptr);
     EXPECT_EQ(GlobalReportData(), nullptr);
+    EXPECT_EQ(gEventAnalyzer, nullptr);
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
     EXPECT_STREQ(global.GetProgramDirectory(), "");
     global.DestroyAll();  // a second run finds nothing to free
