@@ -620,6 +620,9 @@ int32_t WindowStart(const CandidateWindow& w, int32_t x) {
 }  // namespace
 
 void DetectLargeEvents(const SearchAContext& ctx, const WindowList& windows, CandidateList& out) {
+  // The shape walks can run on past the fibre end (the windows' terminator); an event found
+  // there is the noise after the end.
+  const int32_t end = windows.windows[windows.count].to;
   const int32_t a = ctx.mediumWindow;
   const int32_t lw = ctx.longWindow;
   const Samples s = ctx.s;
@@ -652,13 +655,16 @@ void DetectLargeEvents(const SearchAContext& ctx, const WindowList& windows, Can
         ok = CheckGainStep(g, l, 100, s);
       }
       const EventCandidate* prev = LastOf(out);
-      if (ok == 0 && (!prev || g > prev->last + a)) out.Add(step.kind, g, l);
+      if (ok == 0 && g < end && (!prev || g > prev->last + a)) out.Add(step.kind, g, l);
     }
   }
   out.Terminate(CandEnd, 0, 0);
 }
 
 void DetectSmallEvents(const SearchAContext& ctx, WindowList& windows, CandidateList& out) {
+  // The shape walks can run on past the fibre end (the windows' terminator); an event found
+  // there is the noise after the end.
+  const int32_t end = windows.windows[windows.count].to;
   const int32_t a = ctx.mediumWindow;
   const int32_t lw = ctx.longWindow;
   const Samples s = ctx.s;
@@ -701,7 +707,7 @@ void DetectSmallEvents(const SearchAContext& ctx, WindowList& windows, Candidate
         ok = CheckGainStep(t, v, 500, s);
       }
       const EventCandidate* prev = LastOf(out);
-      if (ok == 0 && (!prev || t > prev->last + a / 2)) out.Add(step.kind, t, v);
+      if (ok == 0 && t < end && (!prev || t > prev->last + a / 2)) out.Add(step.kind, t, v);
     }
   }
   out.Terminate(CandEnd, 0, 0);
