@@ -31,7 +31,7 @@ struct Scenario {
   int32_t endIndex;        // -1: no end, the trace runs to its last sample
   int32_t maskIndex;       // -1: no point mask
   std::vector<ExpectedEvent> expected;
-  double startLevelDb = 40.0;
+  double noiseDb = 0.01;
 };
 
 bool CodeMatches(int32_t code, int32_t expected) {
@@ -75,6 +75,12 @@ TEST(SearchEventsA, FindsTheEventsBuiltIntoSyntheticTraces) {
        15000,
        -1,
        {{4, 6000, 0.5, 0}, {4, 6500, 0.5, 0}}},
+      {"two splices closer still, no noise",
+       {Splice(6000, 0.5), Splice(6400, 0.5)},
+       15000,
+       -1,
+       {{4, 6000, 0.5, 0}, {4, 6400, 0.5, 0}},
+       0.0},
       {"fibre end in the last samples", {Splice(8000, 0.5)}, 19995, -1, {{4, 8000, 0.5, 0}}},
   };
   for (const Scenario& sc : scenarios) {
@@ -82,8 +88,7 @@ TEST(SearchEventsA, FindsTheEventsBuiltIntoSyntheticTraces) {
     SyntheticTraceSpec spec;
     spec.Events = sc.events;
     spec.EndIndex = sc.endIndex;
-    spec.NoiseDb = 0.01;
-    spec.StartLevelDb = sc.startLevelDb;
+    spec.NoiseDb = sc.noiseDb;
     const int32_t pulse = PulseSamples(spec);
     const SearchResult r = AutoSearchOf(spec, sc.maskIndex);
     const OtdrEventTable& t = r.events;
