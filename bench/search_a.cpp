@@ -11,17 +11,17 @@
 namespace {
 
 void BM_SearchEventsA(benchmark::State& state) {
-  SyntheticTraceSpec spec;
-  spec.Events = {Connector(3000, 0.3, 45.0), Splice(6000, 0.5), Splice(6500, 0.2), GainStep(9000, 0.4),
+  SyntheticTraceSetup setup;
+  setup.Events = {Connector(3000, 0.3, 45.0), Splice(6000, 0.5), Splice(6500, 0.2), GainStep(9000, 0.4),
                  Splice(12000, 1.5)};
-  spec.EndIndex = 17000;
-  spec.EndReturnLossDb = 14.0;
-  spec.NoiseDb = 0.02;
+  setup.EndIndex = 17000;
+  setup.EndReturnLossDb = 14.0;
+  setup.NoiseDb = 0.02;
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
-  const Samples samples(trace.Samples, spec.SampleCount);
-  std::vector<uint16_t> w1(spec.SampleCount + 2048);
-  std::vector<int16_t> w2(spec.SampleCount + 2048);
+  BuildSyntheticTrace(setup, trace);
+  const Samples samples(trace.Samples, setup.SampleCount);
+  std::vector<uint16_t> w1(setup.SampleCount + 2048);
+  std::vector<int16_t> w2(setup.SampleCount + 2048);
   AnalysisParams params;
   OtdrEventTable table;
   for (auto _ : state) {

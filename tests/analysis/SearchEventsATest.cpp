@@ -44,10 +44,10 @@ struct SearchResult {
   OtdrResultTable results;
 };
 
-SearchResult AutoSearchOf(const SyntheticTraceSpec& spec, int32_t maskIndex) {
+SearchResult AutoSearchOf(const SyntheticTraceSetup& setup, int32_t maskIndex) {
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
-  if (maskIndex >= 0) trace.Header->FixedPoints[0] = PositionOfIndex(spec, maskIndex);
+  BuildSyntheticTrace(setup, trace);
+  if (maskIndex >= 0) trace.Header->FixedPoints[0] = PositionOfIndex(setup, maskIndex);
   EventAnalyzer engine;
   engine.AutoSearch(trace);
   return {*trace.EventTable, *trace.ResultTable};
@@ -85,12 +85,12 @@ TEST(SearchEventsA, FindsTheEventsBuiltIntoSyntheticTraces) {
   };
   for (const Scenario& sc : scenarios) {
     SCOPED_TRACE(sc.name);
-    SyntheticTraceSpec spec;
-    spec.Events = sc.events;
-    spec.EndIndex = sc.endIndex;
-    spec.NoiseDb = sc.noiseDb;
-    const int32_t pulse = PulseSamples(spec);
-    const SearchResult r = AutoSearchOf(spec, sc.maskIndex);
+    SyntheticTraceSetup setup;
+    setup.Events = sc.events;
+    setup.EndIndex = sc.endIndex;
+    setup.NoiseDb = sc.noiseDb;
+    const int32_t pulse = PulseSamples(setup);
+    const SearchResult r = AutoSearchOf(setup, sc.maskIndex);
     const OtdrEventTable& t = r.events;
 
     ASSERT_EQ(t.Count, sc.expected.size());
@@ -107,22 +107,22 @@ TEST(SearchEventsA, FindsTheEventsBuiltIntoSyntheticTraces) {
       EXPECT_LT(row.M2, t.EndIndex) << "an event beyond the fibre end";
     }
     EXPECT_GE(t.Rows[t.Count].Code, kEmptyEventCode);
-    const int32_t end = sc.endIndex < 0 ? spec.SampleCount - 1 : std::min(sc.endIndex, spec.SampleCount - 1);
+    const int32_t end = sc.endIndex < 0 ? setup.SampleCount - 1 : std::min(sc.endIndex, setup.SampleCount - 1);
     EXPECT_LE(std::abs(t.EndIndex - end), pulse) << "fibre end " << t.EndIndex;
-    EXPECT_EQ(t.LastIndex, spec.SampleCount - 1);
+    EXPECT_EQ(t.LastIndex, setup.SampleCount - 1);
     EXPECT_GT(t.StartIndex, 0);
   }
 }
 
 TEST(SearchEventsA, ReflectiveFibreEndGivesItsReturnLoss) {
-  SyntheticTraceSpec spec;
-  spec.EndIndex = 15000;
-  spec.EndReturnLossDb = 14.0;
-  spec.NoiseDb = 0.01;
-  const SearchResult r = AutoSearchOf(spec, -1);
+  SyntheticTraceSetup setup;
+  setup.EndIndex = 15000;
+  setup.EndReturnLossDb = 14.0;
+  setup.NoiseDb = 0.01;
+  const SearchResult r = AutoSearchOf(setup, -1);
   EXPECT_EQ(r.events.Count, 0);
   EXPECT_EQ(r.events.Rows[0].Code, 11);  // the end was found from a reflection
-  EXPECT_LE(std::abs(r.events.EndIndex - 15000), PulseSamples(spec));
+  EXPECT_LE(std::abs(r.events.EndIndex - 15000), PulseSamples(setup));
   EXPECT_NEAR(r.results.EndReturnLoss, 14000, 500);
 }
 
@@ -136,15 +136,15 @@ TEST(SearchEventsA, UnusableTracesGiveAnEmptyTable) {
   const Case cases[] = {{"all noise", 20.0, 1.0, -1}, {"ends before the analysis can start", 40.0, 0.0, 260}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SyntheticTraceSpec spec;
-    spec.StartLevelDb = c.startLevelDb;
-    spec.NoiseDb = c.noiseDb;
-    spec.EndIndex = c.endIndex;
-    const SearchResult r = AutoSearchOf(spec, -1);
+    SyntheticTraceSetup setup;
+    setup.StartLevelDb = c.startLevelDb;
+    setup.NoiseDb = c.noiseDb;
+    setup.EndIndex = c.endIndex;
+    const SearchResult r = AutoSearchOf(setup, -1);
     EXPECT_EQ(r.events.Count, 0);
     EXPECT_EQ(r.events.StartIndex, 0);
-    EXPECT_EQ(r.events.EndIndex, spec.SampleCount - 1);
-    EXPECT_EQ(r.events.LastIndex, spec.SampleCount - 1);
+    EXPECT_EQ(r.events.EndIndex, setup.SampleCount - 1);
+    EXPECT_EQ(r.events.LastIndex, setup.SampleCount - 1);
     EXPECT_EQ(r.events.Rows[0].Code, kEmptyEventCode);
   }
 }
@@ -280,9 +280,9 @@ TEST(SearchEventsA, SmallStepsWithoutARealSpliceAreDropped) {
   std::vector<uint16_t> s(n);
   for (int32_t i = 0; i < n; ++i) s[i] = static_cast<uint16_t>(30000 - i / 3 - (i >= 3000 ? 500 : 0));
   AnalysisParams p;
-  SyntheticTraceSpec spec;
+  SyntheticTraceSetup setup;
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   ASSERT_EQ(SetupAnalysis(*trace.Header, p), 0);
   std::vector<uint16_t> w1(n);
   std::vector<int16_t> w2(n);
@@ -308,12 +308,12 @@ TEST(SearchEventsA, SmallStepsWithoutARealSpliceAreDropped) {
 }
 
 TEST(SearchEventsA, WithNoEventTheEndRowHasReasonOne) {
-  SyntheticTraceSpec spec;
-  spec.EndIndex = 12000;
-  const std::vector<uint16_t> s = MakeSyntheticSamples(spec);
+  SyntheticTraceSetup setup;
+  setup.EndIndex = 12000;
+  const std::vector<uint16_t> s = MakeSyntheticSamples(setup);
   AnalysisParams p;
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   ASSERT_EQ(SetupAnalysis(*trace.Header, p), 0);
   std::vector<uint16_t> w1(s.size());
   std::vector<int16_t> w2(s.size());
@@ -323,7 +323,7 @@ TEST(SearchEventsA, WithNoEventTheEndRowHasReasonOne) {
   rows.rows[0] = {CandEnd, 0, 0, 0, 12100};
   rows.count = 0;
   const int32_t end = RefineFiberEnd(ctx, 300, 12100, rows);
-  EXPECT_LE(std::abs(end - 12000), PulseSamples(spec));
+  EXPECT_LE(std::abs(end - 12000), PulseSamples(setup));
   EXPECT_EQ(rows.count, 0);
   EXPECT_EQ(rows.rows[0].code, CandEnd);
   EXPECT_EQ(rows.rows[0].m1, 1);
@@ -406,27 +406,27 @@ TEST(SearchEventsA, RandomTracesAndHeadersFinishCleanly) {
   auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
   for (int32_t round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
-    SyntheticTraceSpec spec;
-    spec.SampleCount = pick(1, 20000);
-    spec.PulseWidth = std::vector<int32_t>{10, 100, 500, 1000, 4000, 20000}[pick(0, 5)];
-    spec.Resolution = std::vector<int32_t>{2500, 10000, 40000}[pick(0, 2)];
-    spec.NoiseDb = pick(0, 300) / 100.0;
-    spec.EndIndex = pick(-1, spec.SampleCount);
+    SyntheticTraceSetup setup;
+    setup.SampleCount = pick(1, 20000);
+    setup.PulseWidth = std::vector<int32_t>{10, 100, 500, 1000, 4000, 20000}[pick(0, 5)];
+    setup.Resolution = std::vector<int32_t>{2500, 10000, 40000}[pick(0, 2)];
+    setup.NoiseDb = pick(0, 300) / 100.0;
+    setup.EndIndex = pick(-1, setup.SampleCount);
     for (int32_t k = pick(0, 12), at = 0; k > 0; --k) {
       at += pick(50, 3000);
-      spec.Events.push_back({at, pick(-2000, 6000) / 1000.0, pick(0, 1) ? pick(14, 60) * 1.0 : 0.0});
+      setup.Events.push_back({at, pick(-2000, 6000) / 1000.0, pick(0, 1) ? pick(14, 60) * 1.0 : 0.0});
     }
-    spec.Seed = static_cast<uint32_t>(round + 1);
-    std::vector<uint16_t> s = MakeSyntheticSamples(spec);
+    setup.Seed = static_cast<uint32_t>(round + 1);
+    std::vector<uint16_t> s = MakeSyntheticSamples(setup);
     if (round % 3 == 0)  // raw noise over the whole range
       for (uint16_t& v : s) v = static_cast<uint16_t>(pick(0, 65535));
     ZeltoOtdrData trace;
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     OtdrHeader h = *trace.Header;
     for (int32_t m = pick(0, 20), k = 0; k < m; ++k)
-      h.FixedPoints[k] = PositionOfIndex(spec, pick(0, spec.SampleCount + 100));
-    if (pick(0, 3) == 0) h.FixedPoints[FixedPointFrontMask] = PositionOfIndex(spec, pick(0, 500));
-    if (pick(0, 3) == 0) h.FixedPoints[FixedPointRef] = PositionOfIndex(spec, pick(0, spec.SampleCount));
+      h.FixedPoints[k] = PositionOfIndex(setup, pick(0, setup.SampleCount + 100));
+    if (pick(0, 3) == 0) h.FixedPoints[FixedPointFrontMask] = PositionOfIndex(setup, pick(0, 500));
+    if (pick(0, 3) == 0) h.FixedPoints[FixedPointRef] = PositionOfIndex(setup, pick(0, setup.SampleCount));
     if (pick(0, 3) == 0) h.StartPoint = pick(1, 100000);
     h.FiberEndThreshold = static_cast<uint16_t>(pick(0, 65535));
     if (round % 5 == 0) h.NumberOfData = static_cast<uint16_t>(pick(0, 65535));  // claims more or fewer
