@@ -957,14 +957,7 @@ SearchAContext SearchAContext::From(AnalysisParams& p, Samples samples, uint16_t
   return ctx;
 }
 
-int32_t SearchAContext::SteepSlope(int32_t a, int32_t b) const {
-  if (params) return IsSteepSlope(a, b, *params, s);
-  AnalysisParams flat;  // no set-up: the widest range class
-  flat.Resolution = 10000;
-  flat.UpperSlopeLimit = 5000;
-  flat.LowerSlopeLimit = 10000;
-  return IsSteepSlope(a, b, flat, s);
-}
+int32_t SearchAContext::SteepSlope(int32_t a, int32_t b) const { return IsSteepSlope(a, b, *params, s); }
 
 int32_t SearchAContext::Splice(int32_t i1, int32_t i2, int32_t i3, int32_t i4) const {
   return SpliceAtIndex(false, i1, i2, i3, i4, s);

@@ -80,6 +80,7 @@ struct EventRowList {
 };
 
 // What one search works with: the samples, the work arrays and the windows of the set-up.
+// Made by From; params is never null.
 struct SearchAContext {
   Samples s;                 // raw samples, count = the trace's sample count
   uint16_t* w1 = nullptr;    // smoothed, later prepared samples
@@ -103,10 +104,10 @@ struct SearchAContext {
     if (progress) progress(stage);
   }
 
-  AnalysisParams* params = nullptr;  // the set-up: slope limits, point masks, mask ranges
+  AnalysisParams* params = nullptr;  // the set-up: slope limits, point masks; gets the mask ranges
   void (*progress)(int32_t stage) = nullptr;
 
-  // Windows, thresholds and point masks from the set-up.
+  // Windows and thresholds from the set-up.
   static SearchAContext From(AnalysisParams& params, Samples samples, uint16_t* w1, int16_t* w2,
                              int32_t workSize);
 };

@@ -346,6 +346,41 @@ TEST(SearchEventsA, NoiseClassFollowsTheShareOfDips) {
   }
 }
 
+TEST(SearchEventsA, APureNoiseWindowEndsTheSmallEventStage) {
+  SyntheticTraceSetup setup;
+  setup.Events = {Splice(6000, 0.5)};
+  setup.EndIndex = 15000;
+  std::vector<uint16_t> s = MakeSyntheticSamples(setup);
+  for (int32_t i = 1000; i < 3000; ++i)
+    if (i % 8 < 2) s[i] = static_cast<uint16_t>(s[i] - 3000);  // deep dips: noise class 19
+  ZeltoOtdrData trace;
+  BuildSyntheticTrace(setup, trace);
+  AnalysisParams p;
+  ASSERT_EQ(SetupAnalysis(*trace.Header, p), 0);
+  const int32_t work = setup.SampleCount + 2048;
+  std::vector<uint16_t> w1(work);
+  std::vector<int16_t> w2(work);
+  const SearchAContext ctx = SearchAContext::From(p, Samples(s), w1.data(), w2.data(), work);
+
+  for (const bool noisyFirst : {false, true}) {
+    SCOPED_TRACE(noisyFirst);
+    WindowList windows;
+    if (noisyFirst) windows.windows[windows.count++] = CandidateWindow{0, 1000, 3000};
+    windows.windows[windows.count++] = CandidateWindow{0, 5000, 7000};
+    windows.windows[windows.count] = CandidateWindow{CandEnd, 15000, 15000};
+    CandidateList found;
+    DetectSmallEvents(ctx, windows, found);
+    if (noisyFirst) {
+      EXPECT_EQ(windows.windows[0].noiseClass, 19);
+      EXPECT_EQ(found.count, 0);
+    } else {
+      ASSERT_EQ(found.count, 1);
+      EXPECT_EQ(found[0].kind, CandSmallLossStep);
+      EXPECT_LE(std::abs(found[0].first - 6000), PulseSamples(setup));
+    }
+  }
+}
+
 // Whatever the header and samples hold, the search stays on its arrays (the sanitizer run
 // checks that) and leaves a table that the rest of the program can walk.
 void ExpectSoundTable(const OtdrEventTable& t, int32_t claimedCount, int32_t sampleCount) {
