@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/AnalysisKernels.h"
+#include "analysis/EventResults.h"
+#include "analysis/EventSearch.h"
 #include "core/NumericHelpers.h"
 
 namespace {
@@ -28,8 +31,10 @@ struct MethodBWork {
 
 MethodBWork g_work;
 
+static_assert(kMethodBMaxSamples == kMaxSamples);
+static_assert(kMethodBMaxRows + 1 == kEventRowCount);
+
 constexpr int32_t kMaxTurningPoints = kMethodBWorkEntries - 1;
-constexpr int32_t kNoValue = 999999;
 
 int32_t ClampI(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
@@ -40,13 +45,6 @@ inline int32_t At(const uint16_t* s, int32_t n, int64_t i) {
   return s[ClampI(i, 0, n - 1)];
 }
 
-int32_t ClampResult(double x) {
-  if (std::isnan(x)) return 0;
-  if (x > 999999.0) return 999999;
-  if (x < -999999.0) return -999999;
-  return static_cast<int32_t>(x);
-}
-
 int32_t ResolutionClass(int32_t resolution) {
   static const int32_t kLimits[] = {625, 1250, 2500, 5000, 10000, 20000, 40000, 80000, 160000};
   int32_t c = 0;
@@ -54,46 +52,19 @@ int32_t ResolutionClass(int32_t resolution) {
   return c;
 }
 
-struct Line {
-  double slope = 0;
-  double intercept = 0;
-};
-
-// Least-squares line over min(a, b)..max(a, b); false when a = b.
-bool FitLsq(const uint16_t* s, int32_t n, int32_t a, int32_t b, Line& out) {
-  a = ClampI(a, 0, n - 1);
-  b = ClampI(b, 0, n - 1);
-  if (a == b) return false;
-  const int32_t lo = std::min(a, b), hi = std::max(a, b);
-  const int64_t count = hi - lo + 1;
-  int64_t sx = 0, sy = 0, sxx = 0, sxy = 0;
-  for (int32_t x = lo; x <= hi; ++x) {
-    sx += x;
-    sy += s[x];
-    sxx += static_cast<int64_t>(x) * x;
-    sxy += static_cast<int64_t>(x) * s[x];
-  }
-  const double d = static_cast<double>(count) * sxx - static_cast<double>(sx) * sx;
-  if (d == 0) return false;
-  out.slope = (static_cast<double>(count) * sxy - static_cast<double>(sx) * sy) / d;
-  out.intercept = (sy - sx * out.slope) / count;
-  return true;
+// Line fits over min(a, b)..max(a, b) of the valid samples; false when the line is undefined.
+bool FitLsq(const uint16_t* s, int32_t n, int32_t a, int32_t b, LineFit& out) {
+  return FitLineLeastSquares(ClampI(a, 0, n - 1), ClampI(b, 0, n - 1), Samples(s, n), out);
 }
 
-bool FitTwoPoint(const uint16_t* s, int32_t n, int32_t i, int32_t j, Line& out) {
-  i = ClampI(i, 0, n - 1);
-  j = ClampI(j, 0, n - 1);
-  if (i == j) return false;
-  out.slope = static_cast<double>(s[i] - s[j]) / (i - j);
-  out.intercept = (static_cast<double>(s[j]) * i - static_cast<double>(s[i]) * j) / (i - j);
-  return true;
+bool FitTwoPoint(const uint16_t* s, int32_t n, int32_t a, int32_t b, LineFit& out) {
+  return FitLineTwoPoint(ClampI(a, 0, n - 1), ClampI(b, 0, n - 1), Samples(s, n), out);
 }
 
 // Splice loss at i2 between the least-squares lines over i1..i2 and i3..i4.
 int32_t SpliceLsq(const uint16_t* s, int32_t n, int32_t i1, int32_t i2, int32_t i3, int32_t i4) {
-  Line a, b;
-  if (!FitLsq(s, n, i1, i2, a) || !FitLsq(s, n, i3, i4, b)) return kNoValue;
-  return ClampResult((a.slope - b.slope) * i2 + (a.intercept - b.intercept));
+  auto c = [n](int32_t i) { return ClampI(i, 0, n - 1); };
+  return SpliceAtIndex(false, c(i1), c(i2), c(i3), c(i4), Samples(s, n));
 }
 
 int32_t MeanLevelB(const uint16_t* s, int32_t n, int64_t a, int64_t b) {
@@ -165,8 +136,6 @@ int32_t CheckGainStepB(const uint16_t* s, int32_t n, int32_t g, int32_t l, int32
   }
   return 0;
 }
-
-void ReportProgress(int32_t) {}
 
 // Difference filters ---------------------------------------------------------------------------
 
@@ -294,8 +263,13 @@ int32_t MedianAbs(int32_t a, int32_t b, int32_t step, const int16_t* x, uint16_t
   const int32_t count = std::min(b / step, kMethodBWorkEntries);
   if (count <= 0 || a <= 0) return 0;
   for (int32_t k = 0; k < count; ++k) buffer[k] = static_cast<uint16_t>(std::abs(x[k * step]));
-  HeapSortU16(buffer, count);
   const int32_t first = std::max(count / 2 - a / 2, 0);
+  if (a == 1) {
+    // One middle value: selecting it gives what sorting would, at a fraction of the cost.
+    std::nth_element(buffer, buffer + first, buffer + count);
+    return buffer[first];
+  }
+  HeapSortU16(buffer, count);
   int32_t sum = 0, taken = 0;
   for (int32_t k = first; k < count && taken < a; ++k, ++taken) sum += buffer[k];
   return sum / a;
@@ -460,12 +434,12 @@ void DropOppositeStep(MethodBPattern* p, int32_t& count) {
 int32_t RiseStartB(int32_t f, int32_t w, const uint16_t* s, int32_t n) {
   f = ClampI(f, 0, n - 1);
   const int32_t q = std::max(f - 2 * w, 0);
-  Line line;
+  LineFit line;
   if (f <= q || !FitLsq(s, n, q, f, line)) return q;
   int32_t h = q;
   double highest = 0;
   for (int32_t k = q; k < f; ++k) {
-    const double r = s[k] - (line.slope * k + line.intercept);
+    const double r = s[k] - (static_cast<double>(line.slope) * k + line.intercept);
     if (k == q || r > highest) {
       highest = r;
       h = k;
@@ -515,10 +489,10 @@ void StepBounds(int32_t sign, int32_t f, int32_t w, const uint16_t* s, int32_t n
   f = ClampI(f, 0, n - 1);
   int32_t q = std::max(f - 3 * w, 0), e = f;
   int32_t fitStart = q, fitEnd = e;
-  Line line;
+  LineFit line;
   if (e > q && FitLsq(s, n, q, e, line)) {
     // Residuals signed so that a loss reads like a gain: before the step above the line.
-    auto res = [&](int32_t k) { return sign * (s[k] - (line.slope * k + line.intercept)); };
+    auto res = [&](int32_t k) { return sign * (s[k] - (static_cast<double>(line.slope) * k + line.intercept)); };
     int32_t a = q, z = e;
     while (a < z && res(a) < 0) ++a;
     while (z > a && res(z) > 0) --z;
@@ -612,7 +586,7 @@ void LinkRowMarkers(Rows& t, int32_t reflectiveEnd) {
 
 // Of the least-squares and the two-point line over a..b, the slope of the flatter one.
 double FlatterSlope(const uint16_t* s, int32_t n, int32_t a, int32_t b) {
-  Line lsq, two;
+  LineFit lsq, two;
   const bool haveLsq = FitLsq(s, n, a, b, lsq);
   const bool haveTwo = FitTwoPoint(s, n, a, b, two);
   if (haveLsq && haveTwo) return std::fabs(lsq.slope) <= std::fabs(two.slope) ? lsq.slope : two.slope;
@@ -938,19 +912,19 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
                                     trace.attenuator, w, s, n, reflectiveEnd);
   if (start >= end) return empty();
 
-  ReportProgress(2);
+  ReportAnalysisProgress(2);
   int16_t* b2 = g_work.b2;
   DiffFilterNarrow(n, w, s, g_work.b1, w2);
   BuildNoiseThreshold(n, w, trace.approximationApplied, w2, b2);
 
-  ReportProgress(3);
+  ReportAnalysisProgress(3);
   DiffFilterWide(n, w, 1, s, g_work.b1, w2);
   MethodBPattern* patterns = g_work.patterns;
   const int32_t limit = static_cast<int32_t>(std::min<int64_t>(n, int64_t{end} + 10 * int64_t{w}));
   int32_t found = DetectPatternsB(w2, limit, trace.pulseWidth, w, b2, patterns);
   found = CleanPatternList(patterns, found, w2, n);
 
-  ReportProgress(4);
+  ReportAnalysisProgress(4);
   DiffFilterWide(n, 1, w, s, g_work.b1, w2);
   Bounds bounds;
   bounds.dz = std::min(DeadZoneLength(trace.pulseWidth, trace.resolution), n);
@@ -968,7 +942,7 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
   FilterNoiseSections(t, trace.wavelength, trace.resolution, trace.attenuator, s, n);
   LinkRowMarkers(t, reflectiveEnd);
 
-  ReportProgress(5);
+  ReportAnalysisProgress(5);
   FilterByThreshold(t, b2, s, n);
   LinkRowMarkers(t, reflectiveEnd);
   EndAtLargeSplice(t, trace.fiberEndThreshold, s, n);
@@ -978,4 +952,42 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
   result.endIndex = ClampI(t.end, 0, last);
   result.lastIndex = last;
   for (int32_t i = t.count + 1; i <= kMethodBMaxRows; ++i) result.rows[i] = MethodBRow{};
+}
+
+void SearchEventsB(const OtdrHeader& header, Samples samples, std::span<uint16_t>, std::span<int16_t> w2,
+                   OtdrEventTable& table, int32_t approximationApplied, AnalysisParams& params) {
+  ReportAnalysisProgress(1);
+  if (SetupAnalysis(header, params) == -1) {
+    InitEventTable(table, 0, params.LastIndex, params.LastIndex);
+    ReportAnalysisProgress(-1);
+    return;
+  }
+  // The stages read the measurement conditions from the header itself.
+  MethodBTrace trace;
+  trace.samples = samples.data;
+  trace.count = std::min(samples.count, params.SampleCount);
+  trace.wavelength = header.Wavelength;
+  trace.pulseWidth = header.PulseWidth;
+  trace.attenuator = static_cast<uint16_t>(header.Attenuator);
+  trace.resolution = header.Resolution;
+  trace.fiberEndThreshold = params.FiberEndThreshold;
+  trace.approximationApplied = approximationApplied;
+  if (w2.size() < static_cast<size_t>(std::max(trace.count, 0))) {  // no room for the filters
+    InitEventTable(table, 0, params.LastIndex, params.LastIndex);
+    ReportAnalysisProgress(-1);
+    return;
+  }
+  static MethodBResult result;
+  RunSearchB(trace, w2.data(), result);
+
+  table.Count = static_cast<uint16_t>(result.count);
+  table.StartIndex = static_cast<uint16_t>(result.startIndex);
+  table.EndIndex = static_cast<uint16_t>(result.endIndex);
+  table.LastIndex = static_cast<uint16_t>(result.lastIndex);
+  for (int32_t i = 0; i < kEventRowCount; ++i) {
+    const MethodBRow& r = result.rows[i];
+    table.Rows[i] = {static_cast<uint16_t>(r.code), static_cast<uint16_t>(r.m1), static_cast<uint16_t>(r.m2),
+                     static_cast<uint16_t>(r.y2), static_cast<uint16_t>(r.m3)};
+  }
+  ReportAnalysisProgress(-1);
 }

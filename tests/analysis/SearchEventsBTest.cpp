@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/EventAnalyzer.h"
+#include "trace/ZeltoOtdrData.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -376,6 +379,48 @@ TEST(SearchEventsB, CountBeyondTheSampleBlockIsLimited) {
   RunSearchB(t, w2.data(), r);
   EXPECT_EQ(r.lastIndex, kMethodBMaxSamples - 1);
   EXPECT_EQ(r.count, 1);
+}
+
+// Through the engine's entry: a *.TRB trace is searched by this method, its rows reach the
+// trace's tables with the results computed from them.
+TEST(SearchEventsB, AutoSearchOfABlockTrace) {
+  const std::vector<uint16_t> s = MakeTrace({{{5000, 500, 0}, {8000, 300, 4000}}});
+  ZeltoOtdrData trace;
+  ASSERT_TRUE(trace.HasBlock());
+  trace.FileType = 1;
+  trace.Header->NumberOfData = static_cast<uint16_t>(s.size());
+  trace.Sampling->SampleCount = static_cast<uint16_t>(s.size());
+  std::copy(s.begin(), s.end(), trace.Samples);
+  ASSERT_EQ(EventAnalyzer::ChooseSearchMethod(trace), SearchMethodB);
+  EventAnalyzer().AutoSearch(trace);
+  const OtdrEventTable& t = *trace.EventTable;
+  ASSERT_EQ(t.Count, 2);
+  EXPECT_EQ(t.Rows[0].Code, 4);
+  EXPECT_EQ(t.Rows[1].Code, 1);
+  EXPECT_EQ(t.Rows[2].Code, 10);
+  EXPECT_NEAR(t.Rows[0].M2, 5000, 50);
+  EXPECT_NEAR(t.Rows[1].M2, 8000, 50);
+  EXPECT_NEAR(t.EndIndex, 14900, 100);
+  EXPECT_EQ(t.LastIndex, 19999);
+  EXPECT_EQ(trace.ResultTable->Count, 2);
+  EXPECT_NEAR(trace.ResultTable->Rows[0].SpliceLoss, 500, 60);
+  EXPECT_NEAR(trace.ResultTable->Rows[1].SpliceLoss, 300, 60);
+}
+
+// A header the engine cannot analyse (here: no pulse width) gives the empty table.
+TEST(SearchEventsB, UnusableHeaderGivesAnEmptyTable) {
+  const std::vector<uint16_t> s = MakeTrace({{{5000, 500, 0}}});
+  ZeltoOtdrData trace;
+  trace.FileType = 1;
+  trace.Header->NumberOfData = static_cast<uint16_t>(s.size());
+  trace.Sampling->SampleCount = static_cast<uint16_t>(s.size());
+  std::copy(s.begin(), s.end(), trace.Samples);
+  trace.Header->PulseWidth = 0;
+  EventAnalyzer().AutoSearch(trace);
+  EXPECT_EQ(trace.EventTable->Count, 0);
+  EXPECT_EQ(trace.EventTable->StartIndex, 0);
+  EXPECT_EQ(trace.EventTable->EndIndex, 19999);
+  EXPECT_EQ(trace.EventTable->Rows[0].Code, 10);
 }
 
 }  // namespace
