@@ -7,8 +7,9 @@
 // The engine's work arrays hold the largest trace plus a margin of 2048 entries.
 inline constexpr int32_t kMethodBMaxSamples = 20000;
 inline constexpr int32_t kMethodBWorkEntries = kMethodBMaxSamples + 2048;
-// Long pulses at fine resolutions would ask for windows far beyond the samples; the window is
-// bounded so that its multiples used by the filters (up to 4W) stay inside the work arrays.
+// Long pulses at fine resolutions would ask for windows far beyond the samples (a 20 us pulse at
+// 0.1 m spacing is 20000 samples); the window is bounded so that the multiples the filters and the
+// running minimum use (2W, 4W, 6W) stay inside the work arrays.
 inline constexpr int32_t kMethodBMaxWindow = 2048;
 inline constexpr int32_t kMethodBMaxPatterns = 99;
 inline constexpr int32_t kMethodBMaxRows = 100;

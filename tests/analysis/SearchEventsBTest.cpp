@@ -59,7 +59,8 @@ std::vector<uint16_t> MakeTrace(const TraceSpec& spec) {
     const double mean = sum / std::min(i + 1, w);
     const double amplitude = mean < 10000 ? spec.floorNoise : spec.noise;
     double v = mean + (uniform() + uniform()) * amplitude;
-    if (i < 150) v = 45000 - 50.0 * i;  // the launch pulse
+    const int32_t launch = w + w / 2;  // the launch pulse decays onto the back-scatter
+    if (i < launch) v += (45000 - v) * (launch - i) / launch;
     s[i] = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
   }
   return s;
@@ -329,6 +330,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
     return state >> 16;
   };
   std::vector<std::vector<uint16_t>> inputs;
+  std::vector<Conditions> own;  // conditions that match a synthetic trace's pulse
   for (int32_t count : {0, 1, 2, 3, 17, 200, 5000, 20000}) {
     std::vector<uint16_t> random(count), saw(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -341,8 +343,35 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
     inputs.push_back(std::vector<uint16_t>(count, 65535));
   }
   inputs.push_back(MakeTrace({{{5000, 500, 0}, {8000, 300, 60000}}, 15000, 60000}));
-  for (const auto& s : inputs) {
-    for (const Conditions& c : kConditions) {
+  // Traces with random events reach the pattern, refinement and filter stages.
+  for (int32_t k = 0; k < 12; ++k) {
+    TraceSpec spec;
+    // Pulse and resolution of each window: 8, 20, 32, 64, 100, 400, 1600 samples.
+    static const Conditions kMatched[] = {{1000, 160001, 13100, 0}, {400, 20000, 15500, 0},
+                                          {10, 10000, 8500, 0},     {100, 2500, 13100, 2000},
+                                          {1000, 10000, 13100, 0},  {1000, 2500, 16500, 0},
+                                          {1000, 625, 13100, 0}};
+    static const int32_t kWindows[] = {8, 20, 32, 64, 100, 400, 1600};
+    const uint32_t pick = next() % 7;
+    spec.window = kWindows[pick];
+    spec.end = 2000 + static_cast<int32_t>(next() % 19000);
+    spec.endReflection = static_cast<int32_t>(next() % 30000);
+    spec.noise = static_cast<int32_t>(next() % 200);
+    for (int32_t e = static_cast<int32_t>(next() % 12); e > 0; --e)
+      spec.events.push_back({static_cast<int32_t>(next() % 20000),
+                             static_cast<int32_t>(next() % 4000) - 1000,
+                             next() % 2 ? static_cast<int32_t>(next() % 20000) : 0});
+    inputs.push_back(MakeTrace(spec));
+    own.resize(inputs.size());
+    own.back() = kMatched[pick];
+  }
+  own.resize(inputs.size());
+  int32_t withRows = 0;
+  for (size_t input = 0; input < inputs.size(); ++input) {
+    const std::vector<uint16_t>& s = inputs[input];
+    std::vector<Conditions> conditions(std::begin(kConditions), std::end(kConditions));
+    if (own[input].pulse != 0) conditions.push_back(own[input]);
+    for (const Conditions& c : conditions) {
       MethodBTrace t = TraceOf(s);
       t.pulseWidth = c.pulse;
       t.resolution = c.resolution;
@@ -354,6 +383,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
       const int32_t last = std::max(static_cast<int32_t>(s.size()) - 1, 0);
       SCOPED_TRACE(testing::Message() << s.size() << " samples, pulse " << c.pulse);
       ASSERT_GE(r.count, 0);
+      withRows += r.count > 0;
       ASSERT_LE(r.count, kMethodBMaxRows);
       EXPECT_GE(r.rows[r.count].code, 10);
       EXPECT_EQ(r.lastIndex, last);
@@ -367,6 +397,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
       }
     }
   }
+  EXPECT_GE(withRows, 10);  // the deep stages did run
 }
 
 // A header may claim more samples than a trace holds: the search reads only the first 20000.
