@@ -11,12 +11,12 @@
 
 namespace {
 
-// The engine's static work storage: one search runs at a time.
 struct TurningPoint {
   uint8_t kind;  // 50 maximum, 60 minimum
   int32_t index;
 };
 
+// The engine's static work storage: one search runs at a time.
 struct MethodBWork {
   int16_t b1[kMethodBWorkEntries];      // first differences
   int16_t b2[kMethodBWorkEntries];      // noise threshold curve
@@ -40,7 +40,8 @@ int32_t ClampI(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
 }
 
-// Every read of the samples goes through here: an index outside [0, n) takes the nearest sample.
+// A read at an index that comes from an event row or a pattern: outside [0, n) it takes the
+// nearest sample. Loops over ranges stop at the samples' end instead.
 inline int32_t At(const uint16_t* s, int32_t n, int64_t i) {
   return s[ClampI(i, 0, n - 1)];
 }
@@ -67,6 +68,9 @@ int32_t SpliceLsq(const uint16_t* s, int32_t n, int32_t i1, int32_t i2, int32_t 
   return SpliceAtIndex(false, c(i1), c(i2), c(i3), c(i4), Samples(s, n));
 }
 
+// The means, maxima and shape checks of the event bounds. Ranges near the ends of the trace
+// take only the samples that exist: a mean over missing samples (read as 0) would turn a
+// reflection near the fibre end into a step.
 int32_t MeanLevelB(const uint16_t* s, int32_t n, int64_t a, int64_t b) {
   const int32_t lo = ClampI(a, 0, n - 1), hi = ClampI(b, 0, n - 1);
   if (hi < lo) return s[hi];
