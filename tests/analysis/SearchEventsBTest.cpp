@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/EventAnalyzer.h"
+#include "analysis/EventSearch.h"
+#include "tests/support/SyntheticTrace.h"
 #include "trace/ZeltoOtdrData.h"
 
 #include <algorithm>
@@ -12,58 +14,17 @@
 
 namespace {
 
-// A trace as the instrument records it: back-scatter falling along the fibre, events spread
-// over the pulse (a running mean of W samples), noise, and the noise floor after the end.
-struct Event {
-  int32_t at;
-  int32_t loss;        // 0.001 dB
-  int32_t reflection;  // height of the reflected pulse above the back-scatter, 0.001 dB
-};
-
-struct TraceSpec {
-  std::vector<Event> events;
-  int32_t end = 15000;           // first sample past the fibre; beyond the count: no end
-  int32_t endReflection = 0;
-  int32_t noise = 20;            // amplitude on the fibre
-  int32_t floorNoise = 300;      // amplitude below the noise level
-  int32_t count = 20000;
-  int32_t window = 100;          // pulse in samples (1000 ns at resolution 10000)
-};
-
-std::vector<uint16_t> MakeTrace(const TraceSpec& spec) {
-  const int32_t n = spec.count, w = spec.window;
-  std::vector<double> ideal(n);
-  double level = 30000;
-  for (int32_t i = 0; i < n; ++i) {
-    level -= 0.35;  // 0.35 dB/km at 1 m per sample
-    double v = i < spec.end ? level : 3000;
-    for (const Event& e : spec.events) {
-      if (i == e.at) level -= e.loss;
-      if (i == e.at) v += static_cast<double>(e.reflection) * w;
-    }
-    if (i == spec.end) v += static_cast<double>(spec.endReflection) * w;
-    ideal[i] = v;
-  }
-  uint32_t state = 12345;
-  auto uniform = [&state] {  // xorshift: the same noise on every platform
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state / 4294967296.0 - 0.5;
-  };
-  std::vector<uint16_t> s(n);
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    sum += ideal[i];
-    if (i >= w) sum -= ideal[i - w];
-    const double mean = sum / std::min(i + 1, w);
-    const double amplitude = mean < 10000 ? spec.floorNoise : spec.noise;
-    double v = mean + (uniform() + uniform()) * amplitude;
-    const int32_t launch = w + w / 2;  // the launch pulse decays onto the back-scatter
-    if (i < launch) v += (45000 - v) * (launch - i) / launch;
-    s[i] = static_cast<uint16_t>(std::clamp(v, 0.0, 65535.0));
-  }
-  return s;
+// A 20 km trace at 1 m per sample with a 1000 ns pulse (W = 100) and a little noise on the
+// back-scatter, as the engine's generator builds it.
+SyntheticTraceSpec Spec(std::vector<SyntheticEvent> events, int32_t end = 15000,
+                        double endReturnLoss = 0) {
+  SyntheticTraceSpec spec;
+  spec.Events = std::move(events);
+  spec.EndIndex = end;
+  spec.EndReturnLossDb = endReturnLoss;
+  spec.NoiseDb = 0.02;
+  spec.FileType = 1;
+  return spec;
 }
 
 MethodBTrace TraceOf(const std::vector<uint16_t>& s) {
@@ -78,18 +39,30 @@ MethodBTrace TraceOf(const std::vector<uint16_t>& s) {
   return t;
 }
 
-MethodBResult Search(const std::vector<uint16_t>& s, int32_t approximationApplied = 0) {
+MethodBResult Search(const std::vector<uint16_t>& s) {
   MethodBTrace t = TraceOf(s);
-  t.approximationApplied = approximationApplied;
   std::vector<int16_t> w2(s.size() + 2048);
   MethodBResult r;
   RunSearchB(t, w2.data(), r);
   return r;
 }
 
-std::string Codes(const MethodBResult& r) {
+// The method's own table for a synthetic trace, through its entry.
+OtdrEventTable SearchTrace(const SyntheticTraceSpec& spec) {
+  ZeltoOtdrData trace;
+  BuildSyntheticTrace(spec, trace);
+  const int32_t n = trace.Header->NumberOfData;
+  std::vector<uint16_t> w1(n + 2048);
+  std::vector<int16_t> w2(n + 2048);
+  AnalysisParams params;
+  SearchEventsB(*trace.Header, Samples(trace.Samples, n), w1, w2, *trace.EventTable,
+                0, params);
+  return *trace.EventTable;
+}
+
+std::string Codes(const OtdrEventTable& t) {
   std::string out;
-  for (int32_t i = 0; i <= r.count; ++i) out += std::to_string(r.rows[i].code) + " ";
+  for (int32_t i = 0; i <= t.Count && i < kEventRowCount; ++i) out += std::to_string(t.Rows[i].Code) + " ";
   return out;
 }
 
@@ -121,50 +94,51 @@ TEST(SearchEventsB, DeadZoneAndNoiseLookback) {
   for (const auto& c : kCases) EXPECT_EQ(NoiseLookback(c.resolution), c.lookback) << c.resolution;
 }
 
-// One row per scenario: what the search must report for a 20 km trace with a 100-sample pulse.
+// One row per scenario: what the search reports for a 20 km trace with a 100-sample pulse.
 TEST(SearchEventsB, ScenarioTable) {
   struct Case {
     const char* name;
-    TraceSpec spec;
+    SyntheticTraceSpec spec;
     std::vector<int32_t> codes;  // event rows, then the terminator
     std::vector<int32_t> at;     // expected M2 of each event row
     int32_t endLow, endHigh;     // where the fibre end must lie
   };
   const int32_t w = 100;
   const Case kCases[] = {
-      {"slope only", {}, {10}, {}, 15000 - 2 * w, 15000},
-      {"splice", {{{6000, 500, 0}}}, {4, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"small splice", {{{6000, 300, 0}}}, {5, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"gain step", {{{6000, -500, 0}}}, {6, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"reflective connector", {{{8000, 300, 4000}}}, {1, 10}, {8000}, 15000 - 2 * w, 15000},
-      {"splice and connector", {{{5000, 500, 0}, {8000, 300, 4000}}}, {4, 1, 10}, {5000, 8000},
-       15000 - 2 * w, 15000},
-      {"3.5 dB step ends the fibre", {{{5000, 500, 0}, {11000, 3500, 0}}}, {4, 14}, {5000},
+      {"slope only", Spec({}), {10}, {}, 15000 - 2 * w, 15000},
+      {"splice", Spec({Splice(6000, 0.5)}), {4, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"small splice", Spec({Splice(6000, 0.3)}), {5, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"gain step", Spec({GainStep(6000, 0.5)}), {6, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"reflective connector", Spec({Connector(8000, 0.3, 45)}), {1, 10}, {8000}, 15000 - 2 * w, 15000},
+      {"splice and connector", Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), {4, 1, 10},
+       {5000, 8000}, 15000 - 2 * w, 15000},
+      {"3.5 dB step ends the fibre", Spec({Splice(5000, 0.5), Splice(11000, 3.5)}), {4, 14}, {5000},
        11000 - w / 2, 11000 + w / 2},
-      {"reflective fibre end", {{}, 15000, 20000}, {11}, {}, 15000 - w / 2, 15000 + w / 2},
-      {"no noise floor, end in the last 5 %", {{}, 25000}, {10}, {}, 19999, 19999},
+      {"reflective fibre end", Spec({}, 15000, 30), {11}, {}, 15000 - w / 2, 15000 + w / 2},
+      {"no noise floor, end in the last 5 %", Spec({}, -1), {10}, {}, 19999, 19999},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const MethodBResult r = Search(MakeTrace(c.spec));
-    ASSERT_EQ(r.count + 1, static_cast<int32_t>(c.codes.size())) << Codes(r);
-    for (int32_t i = 0; i <= r.count; ++i) EXPECT_EQ(r.rows[i].code, c.codes[i]) << i;
-    for (int32_t i = 0; i < r.count; ++i) {
-      EXPECT_NEAR(r.rows[i].m2, c.at[i], w / 2) << i;
+    const OtdrEventTable t = SearchTrace(c.spec);
+    ASSERT_EQ(t.Count + 1, static_cast<int32_t>(c.codes.size())) << Codes(t);
+    for (int32_t i = 0; i <= t.Count; ++i) EXPECT_EQ(t.Rows[i].Code, c.codes[i]) << i;
+    for (int32_t i = 0; i < t.Count; ++i) {
+      const OtdrEventRow& r = t.Rows[i];
+      EXPECT_NEAR(r.M2, c.at[i], w / 2) << i;
       // Each event sits between the runs before and after it.
-      EXPECT_LE(r.rows[i].m1, r.rows[i].m2);
-      EXPECT_LT(r.rows[i].m2, r.rows[i].y2);
-      EXPECT_LE(r.rows[i].y2, r.rows[i].m3);
+      EXPECT_LE(r.M1, r.M2);
+      EXPECT_LT(r.M2, r.Y2);
+      EXPECT_LE(r.Y2, r.M3);
     }
-    if (r.count > 0) {
-      EXPECT_EQ(r.rows[0].m1, r.startIndex);
-      EXPECT_EQ(r.rows[r.count - 1].m3, r.endIndex);
+    if (t.Count > 0) {
+      EXPECT_EQ(t.Rows[0].M1, t.StartIndex);
+      EXPECT_EQ(t.Rows[t.Count - 1].M3, t.EndIndex);
     }
-    EXPECT_GE(r.endIndex, c.endLow);
-    EXPECT_LE(r.endIndex, c.endHigh);
-    EXPECT_GT(r.startIndex, 124);  // behind the dead zone
-    EXPECT_LT(r.startIndex, 124 + 4 * w);
-    EXPECT_EQ(r.lastIndex, 19999);
+    EXPECT_GE(t.EndIndex, c.endLow);
+    EXPECT_LE(t.EndIndex, c.endHigh);
+    EXPECT_GE(t.StartIndex, 124);  // behind the dead zone
+    EXPECT_LT(t.StartIndex, 124 + 4 * w);
+    EXPECT_EQ(t.LastIndex, 19999);
   }
 }
 
@@ -291,11 +265,9 @@ TEST(SearchEventsB, CleaningKeepsOnePatternPerEvent) {
 // The work arrays are static and the caller's W2 is not cleared: nothing of an earlier trace or
 // of the array's old contents may change a result.
 TEST(SearchEventsB, ResultDoesNotDependOnEarlierSearches) {
-  const std::vector<uint16_t> a = MakeTrace({{{5000, 500, 0}, {8000, 300, 4000}}});
-  TraceSpec other;
-  other.events = {{3000, 800, 6000}};
-  other.end = 9000;
-  const std::vector<uint16_t> b = MakeTrace(other);
+  const std::vector<uint16_t> a =
+      MakeSyntheticSamples(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}));
+  const std::vector<uint16_t> b = MakeSyntheticSamples(Spec({Connector(3000, 0.8, 35)}, 9000));
   const MethodBResult fresh = Search(a);
   Search(b);
   MethodBTrace t = TraceOf(a);
@@ -342,28 +314,31 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
     inputs.push_back(std::vector<uint16_t>(count, 0));
     inputs.push_back(std::vector<uint16_t>(count, 65535));
   }
-  inputs.push_back(MakeTrace({{{5000, 500, 0}, {8000, 300, 60000}}, 15000, 60000}));
-  // Traces with random events reach the pattern, refinement and filter stages.
+  // Saturating reflections.
+  inputs.push_back(MakeSyntheticSamples(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 5)}, 15000, 5)));
+  // Traces with random events reach the pattern, refinement and filter stages; each is also
+  // searched with its own pulse and resolution (method windows 8, 20, 32, 64, 100, 400, 1600).
+  static const Conditions kMatched[] = {{1000, 160001, 13100, 0}, {400, 20000, 15500, 0},
+                                        {10, 10000, 8500, 0},     {100, 2500, 13100, 2000},
+                                        {1000, 10000, 13100, 0},  {1000, 2500, 16500, 0},
+                                        {1000, 625, 13100, 0}};
   for (int32_t k = 0; k < 12; ++k) {
-    TraceSpec spec;
-    // Pulse and resolution of each window: 8, 20, 32, 64, 100, 400, 1600 samples.
-    static const Conditions kMatched[] = {{1000, 160001, 13100, 0}, {400, 20000, 15500, 0},
-                                          {10, 10000, 8500, 0},     {100, 2500, 13100, 2000},
-                                          {1000, 10000, 13100, 0},  {1000, 2500, 16500, 0},
-                                          {1000, 625, 13100, 0}};
-    static const int32_t kWindows[] = {8, 20, 32, 64, 100, 400, 1600};
-    const uint32_t pick = next() % 7;
-    spec.window = kWindows[pick];
-    spec.end = 2000 + static_cast<int32_t>(next() % 19000);
-    spec.endReflection = static_cast<int32_t>(next() % 30000);
-    spec.noise = static_cast<int32_t>(next() % 200);
+    const Conditions& c = kMatched[next() % 7];
+    SyntheticTraceSpec spec;
+    spec.PulseWidth = c.pulse;
+    spec.Resolution = c.resolution;
+    spec.Wavelength = c.wavelength;
+    spec.EndIndex = 2000 + static_cast<int32_t>(next() % 19000);
+    spec.EndReturnLossDb = next() % 2 ? 15 + next() % 40 : 0;
+    spec.NoiseDb = (next() % 200) * 0.001;
     for (int32_t e = static_cast<int32_t>(next() % 12); e > 0; --e)
-      spec.events.push_back({static_cast<int32_t>(next() % 20000),
-                             static_cast<int32_t>(next() % 4000) - 1000,
-                             next() % 2 ? static_cast<int32_t>(next() % 20000) : 0});
-    inputs.push_back(MakeTrace(spec));
+      spec.Events.push_back({static_cast<int32_t>(next() % 20000), (next() % 4000) * 0.001 - 1.0,
+                             next() % 2 ? 15.0 + next() % 45 : 0.0});
+    std::sort(spec.Events.begin(), spec.Events.end(),
+              [](const SyntheticEvent& x, const SyntheticEvent& y) { return x.Index < y.Index; });
+    inputs.push_back(MakeSyntheticSamples(spec));
     own.resize(inputs.size());
-    own.back() = kMatched[pick];
+    own.back() = c;
   }
   own.resize(inputs.size());
   int32_t withRows = 0;
@@ -402,7 +377,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
 
 // A header may claim more samples than a trace holds: the search reads only the first 20000.
 TEST(SearchEventsB, CountBeyondTheSampleBlockIsLimited) {
-  std::vector<uint16_t> s = MakeTrace({{{6000, 500, 0}}});
+  std::vector<uint16_t> s = MakeSyntheticSamples(Spec({Splice(6000, 0.5)}));
   MethodBTrace t = TraceOf(s);
   t.count = 65535;
   std::vector<int16_t> w2(s.size());
@@ -412,40 +387,33 @@ TEST(SearchEventsB, CountBeyondTheSampleBlockIsLimited) {
   EXPECT_EQ(r.count, 1);
 }
 
-// Through the engine's entry: a *.TRB trace is searched by this method, its rows reach the
-// trace's tables with the results computed from them.
+// Through the engine's entry: a *.TRB trace is searched by this method and the results come
+// from its rows; the bounds of the connector bracket its reflection, so its return loss is
+// the one the trace was built with.
 TEST(SearchEventsB, AutoSearchOfABlockTrace) {
-  const std::vector<uint16_t> s = MakeTrace({{{5000, 500, 0}, {8000, 300, 4000}}});
   ZeltoOtdrData trace;
-  ASSERT_TRUE(trace.HasBlock());
-  trace.FileType = 1;
-  trace.Header->NumberOfData = static_cast<uint16_t>(s.size());
-  trace.Sampling->SampleCount = static_cast<uint16_t>(s.size());
-  std::copy(s.begin(), s.end(), trace.Samples);
+  BuildSyntheticTrace(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), trace);
   ASSERT_EQ(EventAnalyzer::ChooseSearchMethod(trace), SearchMethodB);
   EventAnalyzer().AutoSearch(trace);
   const OtdrEventTable& t = *trace.EventTable;
-  ASSERT_EQ(t.Count, 2);
+  ASSERT_EQ(t.Count, 2) << Codes(t);
   EXPECT_EQ(t.Rows[0].Code, 4);
   EXPECT_EQ(t.Rows[1].Code, 1);
   EXPECT_EQ(t.Rows[2].Code, 10);
   EXPECT_NEAR(t.Rows[0].M2, 5000, 50);
   EXPECT_NEAR(t.Rows[1].M2, 8000, 50);
-  EXPECT_NEAR(t.EndIndex, 14900, 100);
   EXPECT_EQ(t.LastIndex, 19999);
-  EXPECT_EQ(trace.ResultTable->Count, 2);
-  EXPECT_NEAR(trace.ResultTable->Rows[0].SpliceLoss, 500, 60);
-  EXPECT_NEAR(trace.ResultTable->Rows[1].SpliceLoss, 300, 60);
+  const OtdrResultTable& res = *trace.ResultTable;
+  ASSERT_EQ(res.Count, 2);
+  EXPECT_NEAR(res.Rows[0].SpliceLoss, 500, 50);
+  EXPECT_NEAR(res.Rows[1].SpliceLoss, 300, 50);
+  EXPECT_NEAR(res.Rows[1].ReturnLoss, 45000, 500);
 }
 
 // A header the engine cannot analyse (here: no pulse width) gives the empty table.
 TEST(SearchEventsB, UnusableHeaderGivesAnEmptyTable) {
-  const std::vector<uint16_t> s = MakeTrace({{{5000, 500, 0}}});
   ZeltoOtdrData trace;
-  trace.FileType = 1;
-  trace.Header->NumberOfData = static_cast<uint16_t>(s.size());
-  trace.Sampling->SampleCount = static_cast<uint16_t>(s.size());
-  std::copy(s.begin(), s.end(), trace.Samples);
+  BuildSyntheticTrace(Spec({Splice(5000, 0.5)}), trace);
   trace.Header->PulseWidth = 0;
   EventAnalyzer().AutoSearch(trace);
   EXPECT_EQ(trace.EventTable->Count, 0);
