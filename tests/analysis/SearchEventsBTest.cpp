@@ -186,11 +186,11 @@ std::vector<int16_t> Polyline(int32_t n, const std::vector<std::pair<int32_t, in
 
 TEST(SearchEventsB, PatternsOfTurningPoints) {
   const int32_t n = 4000, w = 100;
-  const std::vector<int16_t> b2(n, 50);
   struct Case {
     const char* name;
     std::vector<std::pair<int32_t, int32_t>> knots;
     std::vector<int32_t> kinds;
+    int16_t noise = 50;  // the noise threshold curve, flat
   };
   const Case kCases[] = {
       // maximum, deeper minimum, maximum at 1.5 W spacing: a reflection
@@ -204,10 +204,16 @@ TEST(SearchEventsB, PatternsOfTurningPoints) {
       {"too wide", {{0, 0}, {1000, -400}, {1200, 400}, {1400, 0}}, {}},
       // below the noise curve
       {"under the noise", {{0, 0}, {1000, -40}, {1150, 40}, {1400, 0}}, {}},
+      // a first maximum of 10 is no turning point, of 11 it is
+      {"maximum of 10", {{0, 0}, {850, 0}, {900, 10}, {1000, 10}, {1150, -800}, {1300, 300}, {1500, 0}},
+       {}, 0},
+      {"maximum of 11", {{0, 0}, {850, 0}, {900, 11}, {1000, 11}, {1150, -800}, {1300, 300}, {1500, 0}},
+       {1}, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::vector<int16_t> x = Polyline(n, c.knots);
+    const std::vector<int16_t> b2(n, c.noise);
     MethodBPattern p[kMethodBMaxPatterns + 1];
     const int32_t found = DetectPatternsB(x.data(), n, 1000, w, b2.data(), p);
     std::vector<int32_t> kinds;
