@@ -252,9 +252,11 @@ int32_t ZeltoOtdrData::GetSampleCount() const {
 }
 
 int32_t ZeltoOtdrData::LevelFromRaw(int32_t raw) const {
-  if (LevelEncoding == LevelEncodingDifference) return static_cast<int32_t>(std::max<int64_t>(int64_t{raw} - kDifferenceZeroRaw, INT32_MIN));
+  const int64_t r = raw;
+  if (LevelEncoding == LevelEncodingDifference) return static_cast<int32_t>(std::max<int64_t>(r - kDifferenceZeroRaw, INT32_MIN));
   if (raw == 0) return 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{raw} + LevelOffset, INT32_MIN, INT32_MAX));
+  // Any encoding but the difference reads as level above the offset.
+  return static_cast<int32_t>(std::clamp<int64_t>(r + LevelOffset, INT32_MIN, INT32_MAX));
 }
 
 int32_t ZeltoOtdrData::RawFromLevel(int32_t level) const {
@@ -355,7 +357,8 @@ int32_t ZeltoOtdrData::GetBackscatterLevel() const {
 void ZeltoOtdrData::SetBackscatterLevel(int32_t level) {
   if (Header) {
     int32_t g = BackscatterGroup(Header->Wavelength);
-    if (g >= 0) Header->BackscatterLevels[g] = static_cast<uint16_t>(level);
+    // The field is 16-bit: a level beyond it is held at its end, not wrapped.
+    if (g >= 0) Header->BackscatterLevels[g] = ClampToWord(level);
   }
   Modified = 1;
 }

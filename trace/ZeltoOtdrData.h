@@ -253,6 +253,7 @@ class ZeltoOtdrData : public OtdrFileData, public OtdrDataData {
   int32_t GetReturnLossMode() const { return ReturnLossMode; }
   void SetReturnLossMode(int32_t v) { ReturnLossMode = v; }
   int32_t GetBackscatterLevel() const;
+  // Stored into the 16-bit field of the wavelength's group, held within 0..65535.
   void SetBackscatterLevel(int32_t level);
 
   // Positions, indexes and lengths. A Resolution of 0 maps every position to index 0.
