@@ -54,6 +54,10 @@ int32_t PositionOfIndex(const SyntheticTraceSpec& spec, int32_t index) {
   return static_cast<int32_t>(spec.StartOffset + int64_t{index} * spec.Resolution / 10);
 }
 
+int32_t IndexOfKm(const SyntheticTraceSpec& spec, double km) {
+  return static_cast<int32_t>(std::lround(km / KmPerSample(spec)));
+}
+
 double SlopePerSample(const SyntheticTraceSpec& spec) { return spec.AttenuationDbPerKm * 1000.0 * KmPerSample(spec); }
 
 double PeakHeightForReturnLoss(double returnLossDb, int32_t pulseWidth, int32_t backscatter) {
@@ -68,6 +72,7 @@ int32_t SyntheticBackscatter(const SyntheticTraceSpec& spec) {
 }
 
 double SyntheticLevel(const SyntheticTraceSpec& spec, double x) {
+  if (x < spec.LaunchSamples) return spec.LaunchLevelDb * 1000.0;
   const double p = std::max(PulseSamples(spec), 1);
   const int32_t bsc = SyntheticBackscatter(spec);
   double floor = spec.NoiseFloorDb * 1000.0;
@@ -119,6 +124,9 @@ void BuildSyntheticTrace(const SyntheticTraceSpec& spec, ZeltoOtdrData& trace) {
   trace.Sampling->SampleCount = static_cast<uint16_t>(count);
   std::vector<uint16_t> raw = MakeSyntheticSamples(spec);
   std::copy(raw.begin(), raw.begin() + count, trace.Samples);
+  for (size_t k = 0; k < spec.PointMasks.size() && k < FixedPointMaskCount; ++k)
+    h.FixedPoints[k] = PositionOfIndex(spec, spec.PointMasks[k]);
+  if (spec.FrontMaskIndex >= 0) h.FixedPoints[FixedPointFrontMask] = PositionOfIndex(spec, spec.FrontMaskIndex);
   trace.ClearEventTables();
   trace.FileType = spec.FileType;
   trace.Ior = static_cast<int32_t>(std::lround(spec.Ior * 1e6));

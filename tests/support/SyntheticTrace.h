@@ -47,12 +47,19 @@ struct SyntheticTraceSpec {
   double NoiseDb = 0.0;         // amplitude of the back-scatter noise
   double FloorNoiseDb = 1.0;    // amplitude of the noise after the end
   uint32_t Seed = 1;
+  // A launch reflection: the first LaunchSamples samples at LaunchLevelDb (0: none).
+  int32_t LaunchSamples = 0;
+  double LaunchLevelDb = 60.0;
+  // Point masks (up to 20) and the front mask by sample index, written into the header's
+  // fixed points by BuildSyntheticTrace; -1 leaves the front mask unset.
+  std::vector<int32_t> PointMasks;
+  int32_t FrontMaskIndex = -1;
 };
 
 // Samples of the trace (SampleCount values).
 std::vector<uint16_t> MakeSyntheticSamples(const SyntheticTraceSpec& spec);
-// Fills trace's header (defaults plus the spec's conditions), sampling and samples, empties
-// its event tables and sets its file type and IOR.
+// Fills trace's header (defaults plus the spec's conditions and masks), sampling and samples,
+// empties its event tables and sets its file type and IOR.
 void BuildSyntheticTrace(const SyntheticTraceSpec& spec, ZeltoOtdrData& trace);
 
 // The pulse width in samples (what the engine calls A).
@@ -60,6 +67,8 @@ int32_t PulseSamples(const SyntheticTraceSpec& spec);
 // Fibre length of one sample in km.
 double KmPerSample(const SyntheticTraceSpec& spec);
 int32_t PositionOfIndex(const SyntheticTraceSpec& spec, int32_t index);
+// The sample index at a fibre length from sample 0 (rounded).
+int32_t IndexOfKm(const SyntheticTraceSpec& spec, double km);
 // Attenuation in 0.001 dB per sample.
 double SlopePerSample(const SyntheticTraceSpec& spec);
 // Height in 0.001 dB of a reflection above the back-scatter that gives the return loss, by the
