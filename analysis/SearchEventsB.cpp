@@ -455,7 +455,7 @@ int32_t RiseStartB(int32_t f, int32_t w, const uint16_t* s, int32_t n) {
 struct Bounds {
   int32_t dz = 0;  // dead zone, limited to the samples
   int32_t w = 8;
-  int32_t pulse = 0, resolution = 1, wavelength = 0;
+  int32_t resolution = 1, wavelength = 0;
 };
 
 int32_t PeakEndByLevel(int32_t a, const Bounds& b, const uint16_t* s, int32_t n,
@@ -933,7 +933,6 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
   Bounds bounds;
   bounds.dz = std::min(DeadZoneLength(trace.pulseWidth, trace.resolution), n);
   bounds.w = w;
-  bounds.pulse = trace.pulseWidth;
   bounds.resolution = trace.resolution;
   bounds.wavelength = trace.wavelength;
   Rows t{result.rows, 0, start, end};
