@@ -426,6 +426,14 @@ TEST(SearchEventsB, UnusableHeaderGivesAnEmptyTable) {
   EXPECT_EQ(trace.EventTable->StartIndex, 0);
   EXPECT_EQ(trace.EventTable->EndIndex, 19999);
   EXPECT_EQ(trace.EventTable->Rows[0].Code, 10);
+  // So does a work array too short for the samples: nothing is filtered past its end.
+  BuildSyntheticTrace(Spec({Splice(5000, 0.5)}), trace);
+  std::vector<uint16_t> w1(16);
+  std::vector<int16_t> w2(16);
+  AnalysisParams params;
+  SearchEventsB(*trace.Header, Samples(trace.Samples, 20000), w1, w2, *trace.EventTable, 0, params);
+  EXPECT_EQ(trace.EventTable->Count, 0);
+  EXPECT_EQ(trace.EventTable->EndIndex, 19999);
 }
 
 }  // namespace
