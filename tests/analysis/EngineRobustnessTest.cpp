@@ -55,14 +55,14 @@ void Scramble(ZeltoOtdrData& t, std::mt19937& rng, int samplePattern) {
 
 TEST(EngineRobustness, DamagedInputsGiveBoundedResults) {
   std::mt19937 rng(20261231);
-  SyntheticTraceSpec spec;
-  spec.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
-  spec.EndIndex = 17000;
-  spec.NoiseDb = 0.1;
+  SyntheticTraceSetup setup;
+  setup.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
+  setup.EndIndex = 17000;
+  setup.NoiseDb = 0.1;
   EventAnalyzer engine;
   for (int round = 0; round < 160; ++round) {
     ZeltoOtdrData trace;
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     Scramble(trace, rng, round % 4);
     const int count = std::min<int>(trace.Header->NumberOfData, kMaxSamples);
     AnalysisContext context;

@@ -12,12 +12,12 @@
 
 namespace {
 
-SyntheticTraceSpec Fibre(int pulse) {
-  SyntheticTraceSpec spec;
-  spec.PulseWidth = pulse;
-  spec.Events = {Splice(5000, 0.5)};
-  spec.EndIndex = 17000;
-  return spec;
+SyntheticTraceSetup Fibre(int pulse) {
+  SyntheticTraceSetup setup;
+  setup.PulseWidth = pulse;
+  setup.Events = {Splice(5000, 0.5)};
+  setup.EndIndex = 17000;
+  return setup;
 }
 
 // Raises samples [from, from + width) by height.
@@ -25,10 +25,10 @@ void Plateau(ZeltoOtdrData& t, int from, int width, int height) {
   for (int i = from; i < from + width; ++i) t.Samples[i] = static_cast<uint16_t>(t.Samples[i] + height);
 }
 
-double RmsAgainstBuilt(const ZeltoOtdrData& t, const SyntheticTraceSpec& spec, int from, int to) {
+double RmsAgainstBuilt(const ZeltoOtdrData& t, const SyntheticTraceSetup& setup, int from, int to) {
   double sum = 0;
   for (int i = from; i < to; ++i) {
-    double d = t.Samples[i] - (SyntheticLevel(spec, i) - 12041);
+    double d = t.Samples[i] - (SyntheticLevel(setup, i) - 12041);
     sum += d * d;
   }
   return std::sqrt(sum / (to - from));
@@ -37,29 +37,29 @@ double RmsAgainstBuilt(const ZeltoOtdrData& t, const SyntheticTraceSpec& spec, i
 }  // namespace
 
 TEST(LinearApproximation, LongPulseSmoothsAndFlattensWithAHundredSampleMedian) {
-  SyntheticTraceSpec spec = Fibre(1000);  // 100 samples: smoothing 25, median 100
-  spec.NoiseDb = 0.2;
+  SyntheticTraceSetup setup = Fibre(1000);  // 100 samples: smoothing 25, median 100
+  setup.NoiseDb = 0.2;
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   // The smoothing widens a plateau by 24 samples; the median then removes one that stays
   // narrower than half its window and keeps the middle of a wider one.
   Plateau(trace, 3000, 20, 3000);
   Plateau(trace, 8000, 70, 3000);
-  double before = RmsAgainstBuilt(trace, spec, 10000, 16000);
+  double before = RmsAgainstBuilt(trace, setup, 10000, 16000);
   ASSERT_EQ(EventAnalyzer().LinearApproximation(trace), 1);
-  EXPECT_LT(RmsAgainstBuilt(trace, spec, 10000, 16000), before / 4);
-  for (int i = 3000; i < 3020; ++i) EXPECT_NEAR(trace.Samples[i], SyntheticLevel(spec, i) - 12041, 150) << i;
-  EXPECT_GT(trace.Samples[8035], SyntheticLevel(spec, 8035) - 12041 + 2000);
+  EXPECT_LT(RmsAgainstBuilt(trace, setup, 10000, 16000), before / 4);
+  for (int i = 3000; i < 3020; ++i) EXPECT_NEAR(trace.Samples[i], SyntheticLevel(setup, i) - 12041, 150) << i;
+  EXPECT_GT(trace.Samples[8035], SyntheticLevel(setup, 8035) - 12041 + 2000);
   // The splice keeps its size and the fibre its slope.
   double drop = trace.Samples[4800] - trace.Samples[5300];
-  EXPECT_NEAR(drop, 500 + SlopePerSample(spec) * 500, 40);
+  EXPECT_NEAR(drop, 500 + SlopePerSample(setup) * 500, 40);
   EXPECT_NEAR(EventAnalyzer::LastParams().FiberEndIndex, 17060, 40);
 }
 
 TEST(LinearApproximation, ShortPulseOnlyMediansOverFiveSamples) {
-  SyntheticTraceSpec spec = Fibre(50);  // 5 samples: no smoothing, median 5
+  SyntheticTraceSetup setup = Fibre(50);  // 5 samples: no smoothing, median 5
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   std::vector<uint16_t> built(trace.Samples, trace.Samples + 20000);
   Plateau(trace, 3000, 1, 3000);
   Plateau(trace, 4000, 2, 3000);
@@ -73,9 +73,9 @@ TEST(LinearApproximation, ShortPulseOnlyMediansOverFiveSamples) {
 }
 
 TEST(LinearApproximation, FrontMaskIsBlanked) {
-  SyntheticTraceSpec spec = Fibre(1000);
+  SyntheticTraceSetup setup = Fibre(1000);
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   trace.Header->FixedPoints[FixedPointFrontMask] = 300000;  // index 300
   ASSERT_EQ(EventAnalyzer().LinearApproximation(trace), 1);
   for (int i = 0; i < 300; ++i) ASSERT_EQ(trace.Samples[i], 0) << i;
@@ -88,11 +88,11 @@ TEST(LinearApproximation, NothingToDoLeavesTheSamples) {
                          {"pulse shorter than a sample", 5, 10000, 40.0},
                          {"only noise", 1000, 10000, 15.0}};
   for (const auto& c : kCases) {
-    SyntheticTraceSpec spec = Fibre(c.pulse);
-    spec.StartLevelDb = c.level;
-    spec.NoiseDb = 0.1;
+    SyntheticTraceSetup setup = Fibre(c.pulse);
+    setup.StartLevelDb = c.level;
+    setup.NoiseDb = 0.1;
     ZeltoOtdrData trace;
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     trace.Header->Resolution = c.resolution;
     std::vector<uint16_t> before(trace.Samples, trace.Samples + 20000);
     EXPECT_EQ(EventAnalyzer().LinearApproximation(trace), 0) << c.what;
@@ -112,14 +112,14 @@ TEST(LinearApproximation, LongRangeTwentyMicrosecondTracesAreLowered) {
 
   // 100 km at 5 m per sample, a 20000 ns pulse: range class 6. A "5..." range text lowers
   // everything after the first zero sample at or beyond index 156 by 1 dB.
-  SyntheticTraceSpec spec;
-  spec.Resolution = 50000;
-  spec.PulseWidth = 20000;
-  spec.EndIndex = 8000;
-  spec.Events = {Splice(5000, 0.5)};
+  SyntheticTraceSetup setup;
+  setup.Resolution = 50000;
+  setup.PulseWidth = 20000;
+  setup.EndIndex = 8000;
+  setup.Events = {Splice(5000, 0.5)};
   ZeltoOtdrData plain, lowered;
   for (ZeltoOtdrData* t : {&plain, &lowered}) {
-    BuildSyntheticTrace(spec, *t);
+    BuildSyntheticTrace(setup, *t);
     t->Samples[2000] = 0;
   }
   std::strcpy(plain.Header->RangeText, "100");
