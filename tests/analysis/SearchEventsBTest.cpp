@@ -16,15 +16,15 @@ namespace {
 
 // A 20 km trace at 1 m per sample with a 1000 ns pulse (W = 100) and a little noise on the
 // back-scatter, as the engine's generator builds it.
-SyntheticTraceSpec Spec(std::vector<SyntheticEvent> events, int32_t end = 15000,
+SyntheticTraceSetup Fibre(std::vector<SyntheticEvent> events, int32_t end = 15000,
                         double endReturnLoss = 0) {
-  SyntheticTraceSpec spec;
-  spec.Events = std::move(events);
-  spec.EndIndex = end;
-  spec.EndReturnLossDb = endReturnLoss;
-  spec.NoiseDb = 0.02;
-  spec.FileType = 1;
-  return spec;
+  SyntheticTraceSetup setup;
+  setup.Events = std::move(events);
+  setup.EndIndex = end;
+  setup.EndReturnLossDb = endReturnLoss;
+  setup.NoiseDb = 0.02;
+  setup.FileType = 1;
+  return setup;
 }
 
 MethodBTrace TraceOf(const std::vector<uint16_t>& s) {
@@ -48,9 +48,9 @@ MethodBResult Search(const std::vector<uint16_t>& s) {
 }
 
 // The method's own table for a synthetic trace, through its entry.
-OtdrEventTable SearchTrace(const SyntheticTraceSpec& spec) {
+OtdrEventTable SearchTrace(const SyntheticTraceSetup& setup) {
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   const int32_t n = trace.Header->NumberOfData;
   std::vector<uint16_t> w1(n + 2048);
   std::vector<int16_t> w2(n + 2048);
@@ -98,28 +98,28 @@ TEST(SearchEventsB, DeadZoneAndNoiseLookback) {
 TEST(SearchEventsB, ScenarioTable) {
   struct Case {
     const char* name;
-    SyntheticTraceSpec spec;
+    SyntheticTraceSetup setup;
     std::vector<int32_t> codes;  // event rows, then the terminator
     std::vector<int32_t> at;     // expected M2 of each event row
     int32_t endLow, endHigh;     // where the fibre end must lie
   };
   const int32_t w = 100;
   const Case kCases[] = {
-      {"slope only", Spec({}), {10}, {}, 15000 - 2 * w, 15000},
-      {"splice", Spec({Splice(6000, 0.5)}), {4, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"small splice", Spec({Splice(6000, 0.3)}), {5, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"gain step", Spec({GainStep(6000, 0.5)}), {6, 10}, {6000}, 15000 - 2 * w, 15000},
-      {"reflective connector", Spec({Connector(8000, 0.3, 45)}), {1, 10}, {8000}, 15000 - 2 * w, 15000},
-      {"splice and connector", Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), {4, 1, 10},
+      {"slope only", Fibre({}), {10}, {}, 15000 - 2 * w, 15000},
+      {"splice", Fibre({Splice(6000, 0.5)}), {4, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"small splice", Fibre({Splice(6000, 0.3)}), {5, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"gain step", Fibre({GainStep(6000, 0.5)}), {6, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"reflective connector", Fibre({Connector(8000, 0.3, 45)}), {1, 10}, {8000}, 15000 - 2 * w, 15000},
+      {"splice and connector", Fibre({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), {4, 1, 10},
        {5000, 8000}, 15000 - 2 * w, 15000},
-      {"3.5 dB step ends the fibre", Spec({Splice(5000, 0.5), Splice(11000, 3.5)}), {4, 14}, {5000},
+      {"3.5 dB step ends the fibre", Fibre({Splice(5000, 0.5), Splice(11000, 3.5)}), {4, 14}, {5000},
        11000 - w / 2, 11000 + w / 2},
-      {"reflective fibre end", Spec({}, 15000, 30), {11}, {}, 15000 - w / 2, 15000 + w / 2},
-      {"no noise floor, end in the last 5 %", Spec({}, -1), {10}, {}, 19999, 19999},
+      {"reflective fibre end", Fibre({}, 15000, 30), {11}, {}, 15000 - w / 2, 15000 + w / 2},
+      {"no noise floor, end in the last 5 %", Fibre({}, -1), {10}, {}, 19999, 19999},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const OtdrEventTable t = SearchTrace(c.spec);
+    const OtdrEventTable t = SearchTrace(c.setup);
     ASSERT_EQ(t.Count + 1, static_cast<int32_t>(c.codes.size())) << Codes(t);
     for (int32_t i = 0; i <= t.Count; ++i) EXPECT_EQ(t.Rows[i].Code, c.codes[i]) << i;
     for (int32_t i = 0; i < t.Count; ++i) {
@@ -272,8 +272,8 @@ TEST(SearchEventsB, CleaningKeepsOnePatternPerEvent) {
 // of the array's old contents may change a result.
 TEST(SearchEventsB, ResultDoesNotDependOnEarlierSearches) {
   const std::vector<uint16_t> a =
-      MakeSyntheticSamples(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}));
-  const std::vector<uint16_t> b = MakeSyntheticSamples(Spec({Connector(3000, 0.8, 35)}, 9000));
+      MakeSyntheticSamples(Fibre({Splice(5000, 0.5), Connector(8000, 0.3, 45)}));
+  const std::vector<uint16_t> b = MakeSyntheticSamples(Fibre({Connector(3000, 0.8, 35)}, 9000));
   const MethodBResult fresh = Search(a);
   Search(b);
   MethodBTrace t = TraceOf(a);
@@ -321,7 +321,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
     inputs.push_back(std::vector<uint16_t>(count, 65535));
   }
   // Saturating reflections.
-  inputs.push_back(MakeSyntheticSamples(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 5)}, 15000, 5)));
+  inputs.push_back(MakeSyntheticSamples(Fibre({Splice(5000, 0.5), Connector(8000, 0.3, 5)}, 15000, 5)));
   // Traces with random events reach the pattern, refinement and filter stages; each is also
   // searched with its own pulse and resolution (method windows 8, 20, 32, 64, 100, 400, 1600).
   static const Conditions kMatched[] = {{1000, 160001, 13100, 0}, {400, 20000, 15500, 0},
@@ -330,19 +330,19 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
                                         {1000, 625, 13100, 0}};
   for (int32_t k = 0; k < 12; ++k) {
     const Conditions& c = kMatched[next() % 7];
-    SyntheticTraceSpec spec;
-    spec.PulseWidth = c.pulse;
-    spec.Resolution = c.resolution;
-    spec.Wavelength = c.wavelength;
-    spec.EndIndex = 2000 + static_cast<int32_t>(next() % 19000);
-    spec.EndReturnLossDb = next() % 2 ? 15 + next() % 40 : 0;
-    spec.NoiseDb = (next() % 200) * 0.001;
+    SyntheticTraceSetup setup;
+    setup.PulseWidth = c.pulse;
+    setup.Resolution = c.resolution;
+    setup.Wavelength = c.wavelength;
+    setup.EndIndex = 2000 + static_cast<int32_t>(next() % 19000);
+    setup.EndReturnLossDb = next() % 2 ? 15 + next() % 40 : 0;
+    setup.NoiseDb = (next() % 200) * 0.001;
     for (int32_t e = static_cast<int32_t>(next() % 12); e > 0; --e)
-      spec.Events.push_back({static_cast<int32_t>(next() % 20000), (next() % 4000) * 0.001 - 1.0,
+      setup.Events.push_back({static_cast<int32_t>(next() % 20000), (next() % 4000) * 0.001 - 1.0,
                              next() % 2 ? 15.0 + next() % 45 : 0.0});
-    std::sort(spec.Events.begin(), spec.Events.end(),
+    std::sort(setup.Events.begin(), setup.Events.end(),
               [](const SyntheticEvent& x, const SyntheticEvent& y) { return x.Index < y.Index; });
-    inputs.push_back(MakeSyntheticSamples(spec));
+    inputs.push_back(MakeSyntheticSamples(setup));
     own.resize(inputs.size());
     own.back() = c;
   }
@@ -383,7 +383,7 @@ TEST(SearchEventsB, RandomAndExtremeInputsStayInBounds) {
 
 // A header may claim more samples than a trace holds: the search reads only the first 20000.
 TEST(SearchEventsB, CountBeyondTheSampleBlockIsLimited) {
-  std::vector<uint16_t> s = MakeSyntheticSamples(Spec({Splice(6000, 0.5)}));
+  std::vector<uint16_t> s = MakeSyntheticSamples(Fibre({Splice(6000, 0.5)}));
   MethodBTrace t = TraceOf(s);
   t.count = 65535;
   std::vector<int16_t> w2(s.size());
@@ -398,7 +398,7 @@ TEST(SearchEventsB, CountBeyondTheSampleBlockIsLimited) {
 // the one the trace was built with.
 TEST(SearchEventsB, AutoSearchOfABlockTrace) {
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(Spec({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), trace);
+  BuildSyntheticTrace(Fibre({Splice(5000, 0.5), Connector(8000, 0.3, 45)}), trace);
   ASSERT_EQ(EventAnalyzer::ChooseSearchMethod(trace), SearchMethodB);
   EventAnalyzer().AutoSearch(trace);
   const OtdrEventTable& t = *trace.EventTable;
@@ -419,7 +419,7 @@ TEST(SearchEventsB, AutoSearchOfABlockTrace) {
 // A header the engine cannot analyse (here: no pulse width) gives the empty table.
 TEST(SearchEventsB, UnusableHeaderGivesAnEmptyTable) {
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(Spec({Splice(5000, 0.5)}), trace);
+  BuildSyntheticTrace(Fibre({Splice(5000, 0.5)}), trace);
   trace.Header->PulseWidth = 0;
   EventAnalyzer().AutoSearch(trace);
   EXPECT_EQ(trace.EventTable->Count, 0);
@@ -427,7 +427,7 @@ TEST(SearchEventsB, UnusableHeaderGivesAnEmptyTable) {
   EXPECT_EQ(trace.EventTable->EndIndex, 19999);
   EXPECT_EQ(trace.EventTable->Rows[0].Code, 10);
   // So does a work array too short for the samples: nothing is filtered past its end.
-  BuildSyntheticTrace(Spec({Splice(5000, 0.5)}), trace);
+  BuildSyntheticTrace(Fibre({Splice(5000, 0.5)}), trace);
   std::vector<uint16_t> w1(16);
   std::vector<int16_t> w2(16);
   AnalysisParams params;
