@@ -27,6 +27,12 @@ SyntheticTraceSetup Fibre(std::vector<SyntheticEvent> events, int32_t end = 1500
   return setup;
 }
 
+// The same behind a launch reflection of 150 samples.
+SyntheticTraceSetup WithLaunch(SyntheticTraceSetup setup) {
+  setup.LaunchSamples = 150;
+  return setup;
+}
+
 MethodBTrace TraceOf(const std::vector<uint16_t>& s) {
   MethodBTrace t;
   t.samples = s.data();
@@ -107,6 +113,8 @@ TEST(SearchEventsB, ScenarioTable) {
   const Case kCases[] = {
       {"slope only", Fibre({}), {10}, {}, 15000 - 2 * w, 15000},
       {"splice", Fibre({Splice(6000, 0.5)}), {4, 10}, {6000}, 15000 - 2 * w, 15000},
+      {"splice behind a launch reflection", WithLaunch(Fibre({Splice(6000, 0.5)})), {4, 10}, {6000},
+       15000 - 2 * w, 15000},
       {"small splice", Fibre({Splice(6000, 0.3)}), {5, 10}, {6000}, 15000 - 2 * w, 15000},
       {"gain step", Fibre({GainStep(6000, 0.5)}), {6, 10}, {6000}, 15000 - 2 * w, 15000},
       {"reflective connector", Fibre({Connector(8000, 0.3, 45)}), {1, 10}, {8000}, 15000 - 2 * w, 15000},
