@@ -389,6 +389,23 @@ void WriteFirstTwo(ByteWriter& out, const char* text) {
   out.WriteBytes(two, 2);
 }
 
+// The whole file through the file buffer, which lends us its bytes; they are freed here.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
+  ZeltoFileRW file(0);
+  if (!path || !file.ReadFile(path)) return false;
+  uint8_t* buffer = file.GetBuffer();
+  out.assign(buffer, buffer + file.GetSize());
+  file.Attach(nullptr, 0);
+  file.Free(buffer);
+  return true;
+}
+
+void StorePath(ZeltoOtdrData& trace, const char* path) {
+  const size_t len = strnlen(path, kTracePathLength);
+  std::memcpy(trace.Path, path, len);
+  trace.Path[len] = 0;
+}
+
 struct BlockImage {
   const char* name;
   int16_t version;
@@ -482,23 +499,12 @@ int32_t SorFile::ParseSorFile(ZeltoOtdrData& trace) {
 
 int32_t SorFile::ReadSorFile(const char* path, ZeltoOtdrData& trace) {
   status_ = SorStatusDone;
-  ZeltoFileRW file(0);
-  if (!file.ReadFile(path)) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes) || !trace.SetRawImage(bytes.data(), bytes.size())) {
     status_ = SorStatusIoFailed;
     return 0;
   }
-  uint8_t* bytes = file.GetBuffer();
-  const bool kept = trace.SetRawImage(bytes, static_cast<size_t>(file.GetSize()));
-  // The buffer is ours (the file object does not own it); the record keeps its own copy.
-  file.Attach(nullptr, 0);
-  file.Free(bytes);
-  if (!kept) {
-    status_ = SorStatusIoFailed;
-    return 0;
-  }
-  size_t len = strnlen(path, kTracePathLength);
-  std::memcpy(trace.Path, path, len);
-  trace.Path[len] = 0;
+  StorePath(trace, path);
   trace.Modified = 1;
   trace.FileType = kSorFileType;
 
@@ -642,10 +648,8 @@ int32_t SorFile::BuildSorImage(ZeltoOtdrData& trace) {
     out.WriteI16(b.version);
     out.WriteI32(static_cast<int32_t>(b.bytes.size()));
   }
-  for (const BlockImage& b : blocks) {
-    if (&b == &blocks.back()) break;  // the checksum comes last, over everything before it
-    out.WriteBytes(b.bytes.data(), b.bytes.size());
-  }
+  // Every block but the checksum, which comes last and covers everything before it.
+  for (size_t i = 0; i + 1 < blocks.size(); ++i) out.WriteBytes(blocks[i].bytes.data(), blocks[i].bytes.size());
   out.WriteU16(CalcSorCrc16(image.data(), image.size()));
   trace.SetRawImage(image.data(), image.size());
   return 1;
@@ -657,9 +661,7 @@ int32_t SorFile::WriteSorFile(const char* path, ZeltoOtdrData& trace) {
     status_ = SorStatusIoFailed;
     return 0;
   }
-  size_t len = strnlen(path, kTracePathLength);
-  std::memcpy(trace.Path, path, len);
-  trace.Path[len] = 0;
+  StorePath(trace, path);
   trace.Modified = 1;
   if (!BuildSorImage(trace)) {
     status_ = SorStatusIoFailed;
@@ -677,15 +679,11 @@ int32_t SorFile::WriteSorFile(const char* path, ZeltoOtdrData& trace) {
 }
 
 const char* SorFile::ReadSorLabel(const char* path) {
-  ZeltoFileRW file(0);
-  if (!path || !file.ReadFile(path)) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
     status_ = SorStatusIoFailed;
     return nullptr;
   }
-  uint8_t* buffer = file.GetBuffer();
-  std::vector<uint8_t> bytes(buffer, buffer + file.GetSize());
-  file.Attach(nullptr, 0);
-  file.Free(buffer);
 
   ByteReader in(bytes);
   int32_t mapSize = 0;
