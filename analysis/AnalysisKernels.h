@@ -72,8 +72,7 @@ struct PowerEntry {
   int16_t exponent = 0;
 };
 
-inline constexpr int32_t kNoReturnLoss = 999999;     // an event return loss that cannot be computed
-inline constexpr int32_t kNotComputed = 999999999;   // a marker or total value not computed
+// The largest result magnitude; ClampResult limits to it.
 inline constexpr int32_t kResultLimit = 999999;
 
 // Entry b of the low-byte table is 10^(b/5000), of the high-byte table 10^(256 b/5000).

@@ -53,7 +53,7 @@ void ClearAnalysisTables(OtdrEventTable& events, OtdrResultTable& results) {
 
 int32_t ReturnLossFromPeak(int32_t base, int32_t peak, int32_t pulseWidth, int32_t backscatter) {
   int64_t h = int64_t{peak} - base;
-  if (h < 500) return kNoReturnLoss;
+  if (h < 500) return kReturnLossNone;
   double rl = backscatter - (10.0 * std::log10(double(pulseWidth)) - 30.0) * 1000.0 -
               10000.0 * std::log10(std::pow(10.0, 0.0002 * double(h)) - 1.0);
   return ClampResult(rl);
@@ -102,7 +102,7 @@ int32_t IsSaturated(int32_t start, int32_t end, Samples s, const SaturationConte
 int32_t CalcTotalReturnLoss(int32_t a, int32_t b, Samples s, const AnalysisParams& p) {
   int32_t lo = std::min(a, b), hi = std::max(a, b);
   uint64_t sum = SumReturnLoss(lo, hi - lo + 1, s).Low64();
-  if (sum == 0) return kNoReturnLoss;
+  if (sum == 0) return kReturnLossNone;
   double rl = p.TotalRlCoefficient * 100.0 + p.Attenuator * 2.0 +
               (90.0 - 10.0 * std::log10(double(p.PulseWidth))) * 1000.0 +
               (10.0 * std::log10(double(p.Resolution)) - 120.0) * 1000.0 +
@@ -119,11 +119,11 @@ int32_t TotalReturnLossAtMarkers(const OtdrHeader& header, Samples s, AnalysisPa
 }
 
 int32_t SlopePerLength(int32_t a, int32_t b, int32_t resolution, Samples s) {
-  if (a == b || resolution <= 0) return kNoReturnLoss;
+  if (a == b || resolution <= 0) return kReturnLossNone;
   LineFit f;
   int64_t count = std::llabs(int64_t{b} - a) + 1;
   if (!LeastSquaresLine(std::min(a, b), static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)), 1, s, f))
-    return kNoReturnLoss;
+    return kReturnLossNone;
   return ClampResult(double(f.slope) * 1e7 / resolution);
 }
 
@@ -135,7 +135,7 @@ int32_t IsSteepSlope(int32_t a, int32_t b, const AnalysisParams& p, Samples s) {
 int32_t SpliceAtIndex(bool twoPoint, int32_t i1, int32_t i2, int32_t i3, int32_t i4, Samples s) {
   LineFit before, after;
   if (!FitLineByMethod(twoPoint, i1, i2, s, before) || !FitLineByMethod(twoPoint, i3, i4, s, after))
-    return kNoReturnLoss;
+    return kReturnLossNone;
   return ClampResult((double(before.slope) - after.slope) * i2 + (double(before.intercept) - after.intercept));
 }
 
@@ -268,7 +268,7 @@ void CalcEventTableResults(const OtdrHeader& header, const OtdrEventTable& src, 
   bool endIsEvent = terminator >= EventCodeEndReflective && terminator <= EventCodeEndAtLastEvent;
   res.TotalReturnLoss = CalcTotalReturnLoss(p.NearEndIndex, endIsEvent ? reach : end, s, p);
   if (terminator == EventCodeEndAtLastEvent) {
-    res.TotalUnitLoss = kNotComputed;
+    res.TotalUnitLoss = kMarkerResultNone;
   } else {
     LineFit f;
     FitLineByMethod(twoPoint, dst.StartIndex, end, s, f);

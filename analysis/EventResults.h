@@ -47,12 +47,12 @@ int32_t CalcTotalReturnLoss(int32_t a, int32_t b, Samples samples, const Analysi
 // lie at index 0. Sets params up from the header.
 int32_t TotalReturnLossAtMarkers(const OtdrHeader& header, Samples samples, AnalysisParams& params);
 int32_t EventReturnLoss(int32_t i, int32_t j, int32_t pulseWidth, int32_t backscatter, Samples samples);
-// kNoReturnLoss when the peak is less than 500 above the base.
+// kReturnLossNone when the peak is less than 500 above the base.
 int32_t ReturnLossFromPeak(int32_t base, int32_t peak, int32_t pulseWidth, int32_t backscatter);
 // 1 when the highest sample of start..end reached the instrument's saturation level.
 int32_t IsSaturated(int32_t start, int32_t end, Samples samples, const SaturationContext& context);
 
-// Least-squares slope over a..b in 0.001 dB per length unit (no sign change); kNoReturnLoss
+// Least-squares slope over a..b in 0.001 dB per length unit (no sign change); kReturnLossNone
 // (999999) when undefined.
 int32_t SlopePerLength(int32_t a, int32_t b, int32_t resolution, Samples samples);
 int32_t IsSteepSlope(int32_t a, int32_t b, const AnalysisParams& params, Samples samples);

@@ -66,10 +66,10 @@ int32_t LevelDrop(int32_t i, int32_t j, Samples s) { return std::max(LevelAt(s, 
 int32_t LevelChange(int32_t i, int32_t j, Samples s) { return std::abs(LevelAt(s, i) - LevelAt(s, j)); }
 
 int32_t MarkerReturnLoss(int32_t base, int32_t peak, int32_t pulseWidth, int32_t backscatter) {
-  if (base >= peak || int64_t{peak} - base < 500) return kNotComputed;
+  if (base >= peak || int64_t{peak} - base < 500) return kMarkerResultNone;
   double rl = backscatter - (10.0 * std::log10(double(pulseWidth)) - 30.0) * 1000.0 -
               10000.0 * std::log10(std::pow(10.0, 0.0002 * (double(peak) - base)) - 1.0);
-  if (std::isnan(rl)) return kNotComputed;
+  if (std::isnan(rl)) return kMarkerResultNone;
   return static_cast<int32_t>(std::clamp(rl, -double(kResultLimit), double(kResultLimit)));
 }
 
@@ -90,8 +90,8 @@ bool FitLeastSquaresLevels(int32_t a, int32_t b, Samples s, LineFit& out) {
 
 int32_t AnalyzeMarkerSections(const OtdrHeader& h, OtdrMarkerResult& r, Samples s, const AnalysisContext& context,
                               AnalysisParams& params) {
-  r.Loss12 = r.UnitLoss12 = r.Loss23 = r.UnitLoss23 = kNotComputed;
-  r.SpliceLoss = r.ReturnLoss = r.TotalReturnLoss = kNotComputed;
+  r.Loss12 = r.UnitLoss12 = r.Loss23 = r.UnitLoss23 = kMarkerResultNone;
+  r.SpliceLoss = r.ReturnLoss = r.TotalReturnLoss = kMarkerResultNone;
   r.Saturated = 0;
   if (h.Resolution <= 0) return r.TotalReturnLoss;  // no marker has an index then
 

@@ -28,7 +28,7 @@ int32_t MaxLevel(int32_t a, int32_t b, Samples s);
 int32_t MeanLevelWithOffset(int32_t a, int32_t b, Samples s);
 int32_t LevelDrop(int32_t i, int32_t j, Samples s);
 int32_t LevelChange(int32_t i, int32_t j, Samples s);
-// kNotComputed when the peak is less than 500 above the base.
+// kMarkerResultNone when the peak is less than 500 above the base.
 int32_t MarkerReturnLoss(int32_t base, int32_t peak, int32_t pulseWidth, int32_t backscatter);
 
 // Lines through the levels (level offset included in the intercept).

@@ -247,6 +247,11 @@ TEST(WindowKernels, DifferenceBaselineSwingAndDips) {
   for (int i = 0; i < 60; ++i) big[i] = static_cast<int16_t>(i % 2 ? 600 : 0);
   EXPECT_EQ(NoiseSwing(0, 59, big), 0);  // swings of 500 and more are not noise
 
+  // |b - floor(a x / 65536) - s[x]| with a = 0.5 in 16.16: the line 100, 100, 99, 99, 98.
+  std::vector<uint16_t> near = {100, 99, 99, 98, 100};
+  EXPECT_EQ(SumAbsResiduals(0x8000, 100, 0, 5, 1, near), 0 + 1 + 0 + 1 + 2);
+  EXPECT_EQ(SumAbsResiduals(0x8000, 100, 0, 3, 2, near), 0 + 0 + 2);  // x = 0, 2, 4
+
   // One 18-sample window whose middle six lie d/12 below the outer twelve (A - B = d).
   for (auto [depth, c50, c100, c200] : std::vector<std::array<int, 4>>{
            {48, 0, 0, 0}, {60, 1, 0, 0}, {120, 0, 1, 0}, {240, 0, 0, 1}}) {

@@ -153,13 +153,13 @@ TEST(EventAnalyzer, ChoosesTheSearchMethodByFileTypeAndMasks) {
 }
 
 TEST(EventAnalyzer, AutoSearchLeavesCompleteTables) {
-  SyntheticTraceSpec spec;
-  spec.Events = {Splice(5000, 0.5)};
-  spec.EndIndex = 17000;
+  SyntheticTraceSetup setup;
+  setup.Events = {Splice(5000, 0.5)};
+  setup.EndIndex = 17000;
   for (int fileType : {0, kFileTypeTrb}) {
-    spec.FileType = fileType;
+    setup.FileType = fileType;
     ZeltoOtdrData trace;
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     // Stale tables from an earlier search.
     trace.EventTable->Count = 3;
     trace.EventTable->Rows[0] = {EventCodeLoss, 10, 20, 30, 40};
@@ -182,11 +182,11 @@ TEST(EventAnalyzer, AutoSearchLeavesCompleteTables) {
 }
 
 TEST(EventAnalyzer, FitLineThroughTheLevels) {
-  SyntheticTraceSpec spec;
-  spec.AttenuationDbPerKm = 0;
-  spec.StartLevelDb = 30.0;
+  SyntheticTraceSetup setup;
+  setup.AttenuationDbPerKm = 0;
+  setup.StartLevelDb = 30.0;
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   for (int i = 0; i < 20000; ++i) trace.Samples[i] = static_cast<uint16_t>(20000 - i / 2);
   float out[2] = {0, 0};
   // Positions 1000000 and 3000000 are indexes 1000 and 3000.

@@ -53,12 +53,12 @@ constexpr int kStart = 300, kEnd = 17000;
 // A 20 km fibre at 1 m per sample, 1000 ns pulse (100 samples): a 0.5 dB splice at 5000, a
 // 0.3 dB connector of 45 dB return loss at 9000, a 0.2 dB gain at 13000, a 0.05 dB splice at
 // 15000 and the fibre end at 17000.
-SyntheticTraceSpec Scenario() {
-  SyntheticTraceSpec spec;
-  spec.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0), GainStep(13000, 0.2), Splice(15000, 0.05)};
-  spec.EndIndex = kEnd;
-  spec.NoiseDb = 0.02;
-  return spec;
+SyntheticTraceSetup Scenario() {
+  SyntheticTraceSetup setup;
+  setup.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0), GainStep(13000, 0.2), Splice(15000, 0.05)};
+  setup.EndIndex = kEnd;
+  setup.NoiseDb = 0.02;
+  return setup;
 }
 
 OtdrEventTable HandPlacedRows() {
@@ -76,9 +76,9 @@ OtdrEventTable HandPlacedRows() {
 
 struct Analysed {
   ZeltoOtdrData trace;
-  Analysed(const SyntheticTraceSpec& spec, const OtdrEventTable& rows, int flag, const AnalysisContext& context = {},
+  Analysed(const SyntheticTraceSetup& setup, const OtdrEventTable& rows, int flag, const AnalysisContext& context = {},
            int rawShift = 0) {
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     for (int i = 0; i < trace.Header->NumberOfData; ++i) trace.Samples[i] = static_cast<uint16_t>(trace.Samples[i] + rawShift);
     *trace.EventTable = rows;
     EventAnalyzer().CalcEventResults(trace, flag, context);
@@ -90,9 +90,9 @@ struct Analysed {
 }  // namespace
 
 TEST(EventResults, SpliceAndReturnLossMatchTheFitAndTheClosedForm) {
-  SyntheticTraceSpec spec = Scenario();
+  SyntheticTraceSetup setup = Scenario();
   OtdrEventTable rows = HandPlacedRows();
-  Analysed a(spec, rows, 1);
+  Analysed a(setup, rows, 1);
   ASSERT_EQ(a.events().Count, 4);
   ASSERT_EQ(a.res().Count, 4);
   const uint16_t* s = a.trace.Samples;
@@ -102,7 +102,7 @@ TEST(EventResults, SpliceAndReturnLossMatchTheFitAndTheClosedForm) {
     EXPECT_NEAR(a.res().Rows[i].SpliceLoss, built[i], 15.0) << i;
     EXPECT_EQ(a.res().Rows[i].Position, rows.Rows[i].M2 * 1000) << i;
   }
-  const int bsc = SyntheticBackscatter(spec);
+  const int bsc = SyntheticBackscatter(setup);
   EXPECT_EQ(a.res().Rows[0].ReturnLoss, 0);  // a loss step has no reflection
   EXPECT_NEAR(a.res().Rows[1].ReturnLoss, ReferenceReturnLoss(s, 8999, 9130, 1000, bsc), 1.0);
   EXPECT_NEAR(a.res().Rows[1].ReturnLoss, 45000, 300);
@@ -111,9 +111,9 @@ TEST(EventResults, SpliceAndReturnLossMatchTheFitAndTheClosedForm) {
 }
 
 TEST(EventResults, CumulativeLossFollowsFibreAndEarlierSplices) {
-  SyntheticTraceSpec spec = Scenario();
-  Analysed a(spec, HandPlacedRows(), 1);
-  const double perSample = SlopePerSample(spec);  // 0.001 dB per sample
+  SyntheticTraceSetup setup = Scenario();
+  Analysed a(setup, HandPlacedRows(), 1);
+  const double perSample = SlopePerSample(setup);  // 0.001 dB per sample
   // Fibre loss up to each M2 and the splices of the events before it, not its own.
   const double want[] = {perSample * (4999 - kStart), perSample * (8999 - kStart) + 500,
                          perSample * (12999 - kStart) + 800, perSample * (14999 - kStart) + 600};
@@ -130,13 +130,13 @@ TEST(EventResults, CumulativeLossFollowsFibreAndEarlierSplices) {
   // With the reference start fixed further in, the first section begins there.
   AnalysisContext ref;
   ref.RefStart = RefStartOverride{1, 2000};
-  Analysed b(spec, HandPlacedRows(), 1, ref);
+  Analysed b(setup, HandPlacedRows(), 1, ref);
   EXPECT_NEAR(b.res().Rows[0].CumulativeLoss, perSample * (4999 - 2000), 20.0);
 }
 
 TEST(EventResults, TotalReturnLossMatchesTheIntegratedPower) {
-  SyntheticTraceSpec spec = Scenario();
-  Analysed a(spec, HandPlacedRows(), 1);
+  SyntheticTraceSetup setup = Scenario();
+  Analysed a(setup, HandPlacedRows(), 1);
   const uint16_t* s = a.trace.Samples;
   const int nearEnd = 150;  // REF unset: index 0 plus 1.5 pulse windows
   double power = 0;
@@ -147,11 +147,11 @@ TEST(EventResults, TotalReturnLossMatchesTheIntegratedPower) {
 }
 
 TEST(EventResults, ShiftingEveryRawSampleKeepsTheLosses) {
-  SyntheticTraceSpec spec = Scenario();
-  Analysed base(spec, HandPlacedRows(), 0);
+  SyntheticTraceSetup setup = Scenario();
+  Analysed base(setup, HandPlacedRows(), 0);
   // Well away from the saturation limit and the no-signal value.
   for (int shift : {-3000, -1, 1, 2500}) {
-    Analysed m(spec, HandPlacedRows(), 0, {}, shift);
+    Analysed m(setup, HandPlacedRows(), 0, {}, shift);
     ASSERT_EQ(m.res().Count, base.res().Count) << shift;
     for (int i = 0; i < base.res().Count; ++i) {
       EXPECT_NEAR(m.res().Rows[i].SpliceLoss, base.res().Rows[i].SpliceLoss, 1) << shift << " " << i;
@@ -163,25 +163,25 @@ TEST(EventResults, ShiftingEveryRawSampleKeepsTheLosses) {
 }
 
 TEST(EventResults, InsignificantEventsAreDroppedOnlyWhenAsked) {
-  SyntheticTraceSpec spec = Scenario();
-  Analysed dropped(spec, HandPlacedRows(), 0);
+  SyntheticTraceSetup setup = Scenario();
+  Analysed dropped(setup, HandPlacedRows(), 0);
   // The 0.05 dB splice lies below the 0.1 dB threshold and has no reflection.
   ASSERT_EQ(dropped.events().Count, 3);
   EXPECT_EQ(dropped.events().Rows[2].M2, 12999);
   EXPECT_EQ(dropped.events().Rows[3].Code, EventCodeEmpty);  // the terminator follows the kept rows
-  Analysed kept(spec, HandPlacedRows(), 1);
+  Analysed kept(setup, HandPlacedRows(), 1);
   EXPECT_EQ(kept.events().Count, 4);
 }
 
 TEST(EventResults, SecondaryPeakRowHasNoFitsAndDoesNotAdvanceTheSum) {
-  SyntheticTraceSpec spec = Scenario();
+  SyntheticTraceSetup setup = Scenario();
   OtdrEventTable plain = HandPlacedRows();
   OtdrEventTable withPeak = plain;
   // A secondary peak between the connector and the gain step.
   for (int i = 5; i > 2; --i) withPeak.Rows[i] = withPeak.Rows[i - 1];
   withPeak.Rows[2] = {EventCodeSecondaryPeak, 8999, 9300, 9400, 12950};
   withPeak.Count = 5;
-  Analysed a(spec, plain, 1), b(spec, withPeak, 1);
+  Analysed a(setup, plain, 1), b(setup, withPeak, 1);
   ASSERT_EQ(b.res().Count, 5);
   EXPECT_EQ(b.res().Rows[2].SpliceLoss, 0);
   EXPECT_EQ(b.res().Rows[2].CumulativeLoss, 0);
@@ -189,47 +189,47 @@ TEST(EventResults, SecondaryPeakRowHasNoFitsAndDoesNotAdvanceTheSum) {
   EXPECT_EQ(b.res().Rows[3].CumulativeLoss, a.res().Rows[2].CumulativeLoss);
   EXPECT_EQ(b.res().EndCumulativeLoss, a.res().EndCumulativeLoss);
   // No reflection there: base and peak are flat back-scatter.
-  EXPECT_EQ(b.res().Rows[2].ReturnLoss, kNoReturnLoss);
+  EXPECT_EQ(b.res().Rows[2].ReturnLoss, kReturnLossNone);
 }
 
 TEST(EventResults, FibreEndRowReturnLossAndSaturation) {
   struct Case { double endRl; int bound; };
   for (const Case c : {Case{30.0, 0}, Case{14.0, 1}}) {
-    SyntheticTraceSpec spec = Scenario();
-    spec.EndReturnLossDb = c.endRl;
+    SyntheticTraceSetup setup = Scenario();
+    setup.EndReturnLossDb = c.endRl;
     OtdrEventTable rows = HandPlacedRows();
     rows.Rows[4] = {EventCodeEndReflective, 0, kEnd - 1, 0, 0};
     rows.EndIndex = kEnd - 1;
-    Analysed a(spec, rows, 1);
+    Analysed a(setup, rows, 1);
     const uint16_t* s = a.trace.Samples;
     const int reach = kEnd - 1 + 3 * 120 / 2;  // three half long windows (120) after the end
-    EXPECT_NEAR(a.res().EndReturnLoss, ReferenceReturnLoss(s, kEnd - 1, reach, 1000, SyntheticBackscatter(spec)), 1.0)
+    EXPECT_NEAR(a.res().EndReturnLoss, ReferenceReturnLoss(s, kEnd - 1, reach, 1000, SyntheticBackscatter(setup)), 1.0)
         << c.endRl;
     EXPECT_NEAR(a.res().EndReturnLoss, c.endRl * 1000, 300) << c.endRl;
     EXPECT_EQ(a.res().EndReturnLossBound, c.bound) << c.endRl;
-    EXPECT_NE(a.res().TotalUnitLoss, kNotComputed);
+    EXPECT_NE(a.res().TotalUnitLoss, kMarkerResultNone);
   }
   OtdrEventTable rows = HandPlacedRows();
   rows.Rows[4] = {EventCodeEndAtLastEvent, 0, kEnd, 0, 0};
   Analysed last(Scenario(), rows, 1);
-  EXPECT_EQ(last.res().TotalUnitLoss, kNotComputed);
+  EXPECT_EQ(last.res().TotalUnitLoss, kMarkerResultNone);
   EXPECT_EQ(last.res().EndCumulativeLoss, 0);
   EXPECT_EQ(last.res().EndLossPerDistance, 0);
 }
 
 TEST(EventResults, DamagedInputGivesNoEventsOrSkipsTheRow) {
-  SyntheticTraceSpec spec = Scenario();
+  SyntheticTraceSetup setup = Scenario();
   // A row pointing beyond the samples is left out even when every row is kept.
   OtdrEventTable rows = HandPlacedRows();
   rows.Rows[1].M3 = 30000;
-  Analysed a(spec, rows, 1);
+  Analysed a(setup, rows, 1);
   ASSERT_EQ(a.events().Count, 3);
   EXPECT_EQ(a.events().Rows[1].M2, 12999);
 
   // A count beyond the table is taken as the rows the table holds.
   OtdrEventTable many = HandPlacedRows();
   many.Count = 4000;
-  Analysed b(spec, many, 1);
+  Analysed b(setup, many, 1);
   EXPECT_LE(b.events().Count, 100);
 
   struct Case { const char* what; int resolution, pulse, count; };
@@ -240,7 +240,7 @@ TEST(EventResults, DamagedInputGivesNoEventsOrSkipsTheRow) {
                          {"no samples", 10000, 1000, 0}};
   for (const auto& c : kCases) {
     ZeltoOtdrData trace;
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     *trace.EventTable = HandPlacedRows();
     trace.Header->Resolution = c.resolution;
     trace.Header->PulseWidth = static_cast<int16_t>(c.pulse);
@@ -252,7 +252,7 @@ TEST(EventResults, DamagedInputGivesNoEventsOrSkipsTheRow) {
   }
   // A header that claims more samples than the block holds is read as a full block.
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   *trace.EventTable = HandPlacedRows();
   trace.Header->NumberOfData = 65535;
   EventAnalyzer().CalcEventResults(trace, 1);
@@ -260,9 +260,9 @@ TEST(EventResults, DamagedInputGivesNoEventsOrSkipsTheRow) {
 }
 
 TEST(ReturnLoss, PeakHeightBoundaryAndFormula) {
-  EXPECT_EQ(ReturnLossFromPeak(20000, 20499, 1000, 50000), kNoReturnLoss);
+  EXPECT_EQ(ReturnLossFromPeak(20000, 20499, 1000, 50000), kReturnLossNone);
   EXPECT_EQ(ReturnLossFromPeak(20000, 20500, 1000, 50000), ClampResult(ClosedFormReturnLoss(500, 1000, 50000)));
-  EXPECT_EQ(ReturnLossFromPeak(20000, 19000, 1000, 50000), kNoReturnLoss);
+  EXPECT_EQ(ReturnLossFromPeak(20000, 19000, 1000, 50000), kReturnLossNone);
   // A pulse width that no instrument gives leaves no value, not a division by zero.
   EXPECT_EQ(ReturnLossFromPeak(20000, 25000, 0, 50000), kResultLimit);
   for (double rl : {20.0, 45.0, 60.0})
@@ -329,8 +329,8 @@ TEST(SlopeMeasures, SlopePerLengthSteepnessAndSplice) {
   // -2 per sample at 10000: -2 x 10^7 / 10000 = -2000 per length unit.
   EXPECT_EQ(SlopePerLength(0, 1000, 10000, s), -2000);
   EXPECT_EQ(SlopePerLength(1000, 0, 10000, s), -2000);
-  EXPECT_EQ(SlopePerLength(5, 5, 10000, s), kNoReturnLoss);
-  EXPECT_EQ(SlopePerLength(0, 1000, 0, s), kNoReturnLoss);
+  EXPECT_EQ(SlopePerLength(5, 5, 10000, s), kReturnLossNone);
+  EXPECT_EQ(SlopePerLength(0, 1000, 0, s), kReturnLossNone);
   AnalysisParams p;
   p.Resolution = 10000;
   p.UpperSlopeLimit = 5000;
@@ -340,5 +340,5 @@ TEST(SlopeMeasures, SlopePerLengthSteepnessAndSplice) {
   EXPECT_EQ(IsSteepSlope(0, 1000, p, s), 0);
   EXPECT_NEAR(SpliceAtIndex(false, 0, 1499, 1500, 2999, s), 700, 1);
   EXPECT_EQ(SpliceAtIndex(true, 0, 1499, 1500, 2999, s), 700);
-  EXPECT_EQ(SpliceAtIndex(false, 7, 7, 1500, 2999, s), kNoReturnLoss);
+  EXPECT_EQ(SpliceAtIndex(false, 7, 7, 1500, 2999, s), kReturnLossNone);
 }

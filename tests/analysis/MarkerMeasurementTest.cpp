@@ -30,12 +30,12 @@ Line LevelFit(const uint16_t* s, int a, int b) {
   return {slope, (sy - sx * slope) / n};
 }
 
-SyntheticTraceSpec Fibre() {
-  SyntheticTraceSpec spec;
-  spec.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
-  spec.EndIndex = 17000;
-  spec.NoiseDb = 0.02;
-  return spec;
+SyntheticTraceSetup Fibre() {
+  SyntheticTraceSetup setup;
+  setup.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
+  setup.EndIndex = 17000;
+  setup.NoiseDb = 0.02;
+  return setup;
 }
 
 // Markers by sample index (-1 unset), in the order M1, M2, M3, Y1, Y2, Y3.
@@ -73,35 +73,35 @@ TEST(RecoveryWindow, ByPulseAndResolution) {
 
 TEST(MarkerMeasurement, OnlyM1AndM2GiveTheFirstSection) {
   ZeltoOtdrData trace;
-  SyntheticTraceSpec spec = Fibre();
-  BuildSyntheticTrace(spec, trace);
+  SyntheticTraceSetup setup = Fibre();
+  BuildSyntheticTrace(setup, trace);
   SetMarkers(trace, {1000, 4000, -1, -1, -1, -1});
   EventAnalyzer().CalcMarkerResult(trace);
   const OtdrMarkerResult& r = *trace.MarkerResult;
   Line a = LevelFit(trace.Samples, 1000, 4000);
   EXPECT_NEAR(r.Loss12, -a.slope * 3000, 1);
-  EXPECT_NEAR(r.Loss12, SlopePerSample(spec) * 3000, 10);
+  EXPECT_NEAR(r.Loss12, SlopePerSample(setup) * 3000, 10);
   EXPECT_NEAR(r.UnitLoss12, -a.slope * 1000, 1);
-  EXPECT_EQ(r.SpliceLoss, kNotComputed);
-  EXPECT_EQ(r.Loss23, kNotComputed);
-  EXPECT_EQ(r.UnitLoss23, kNotComputed);
-  EXPECT_EQ(r.ReturnLoss, kNotComputed);  // a falling fibre has no reflection
+  EXPECT_EQ(r.SpliceLoss, kMarkerResultNone);
+  EXPECT_EQ(r.Loss23, kMarkerResultNone);
+  EXPECT_EQ(r.UnitLoss23, kMarkerResultNone);
+  EXPECT_EQ(r.ReturnLoss, kMarkerResultNone);  // a falling fibre has no reflection
   EXPECT_EQ(r.Saturated, 0);
-  EXPECT_EQ(r.TotalReturnLoss, kNotComputed);
+  EXPECT_EQ(r.TotalReturnLoss, kMarkerResultNone);
 }
 
 TEST(MarkerMeasurement, SpliceBetweenTwoFits) {
   ZeltoOtdrData trace;
-  SyntheticTraceSpec spec = Fibre();
+  SyntheticTraceSetup setup = Fibre();
   for (const char* method : {"LSA", "TPA"}) {
-    BuildSyntheticTrace(spec, trace);
+    BuildSyntheticTrace(setup, trace);
     std::strcpy(trace.Header->ApproximationMethod, method);
     SetMarkers(trace, {2000, 4999, 8000, 2000, 5150, 4900});
     EventAnalyzer().CalcMarkerResult(trace);
     const OtdrMarkerResult& r = *trace.MarkerResult;
     EXPECT_NEAR(r.SpliceLoss, 500, method[0] == 'L' ? 15 : 60) << method;
-    EXPECT_NEAR(r.Loss23, SlopePerSample(spec) * (8000 - 4999), method[0] == 'L' ? 15 : 60) << method;
-    EXPECT_NEAR(r.UnitLoss23, SlopePerSample(spec) * 1000, method[0] == 'L' ? 5 : 25) << method;
+    EXPECT_NEAR(r.Loss23, SlopePerSample(setup) * (8000 - 4999), method[0] == 'L' ? 15 : 60) << method;
+    EXPECT_NEAR(r.UnitLoss23, SlopePerSample(setup) * 1000, method[0] == 'L' ? 5 : 25) << method;
     if (method[0] == 'L') {
       Line a = LevelFit(trace.Samples, 2000, 4900), b = LevelFit(trace.Samples, 5150, 8000);
       EXPECT_NEAR(r.SpliceLoss, (a.slope - b.slope) * 4999 + (a.intercept - b.intercept), 2);
@@ -110,10 +110,10 @@ TEST(MarkerMeasurement, SpliceBetweenTwoFits) {
 }
 
 TEST(MarkerMeasurement, ReturnLossOfTheReflectionAtTheMarkers) {
-  SyntheticTraceSpec spec = Fibre();
+  SyntheticTraceSetup setup = Fibre();
   const int bsc = 50000;  // 1310 nm
   ZeltoOtdrData trace;
-  BuildSyntheticTrace(spec, trace);
+  BuildSyntheticTrace(setup, trace);
   auto closedForm = [&](int m, int end) {
     double sum = 0;
     for (int i = m - 10; i <= m; ++i) sum += trace.Samples[i] + 12041;
@@ -133,9 +133,9 @@ TEST(MarkerMeasurement, ReturnLossOfTheReflectionAtTheMarkers) {
   EventAnalyzer().CalcMarkerResult(trace);
   EXPECT_NEAR(trace.MarkerResult->ReturnLoss, 45000, 300);
 
-  EXPECT_EQ(MarkerReturnLoss(30000, 30499, 1000, bsc), kNotComputed);
+  EXPECT_EQ(MarkerReturnLoss(30000, 30499, 1000, bsc), kMarkerResultNone);
   EXPECT_EQ(MarkerReturnLoss(30000, 30500, 1000, bsc), static_cast<int>(bsc - 10000 * std::log10(std::pow(10.0, 0.1) - 1)));
-  EXPECT_EQ(MarkerReturnLoss(30000, 29000, 1000, bsc), kNotComputed);
+  EXPECT_EQ(MarkerReturnLoss(30000, 29000, 1000, bsc), kMarkerResultNone);
 }
 
 TEST(MarkerMeasurement, TotalReturnLossBetweenTheFixedPoints) {
@@ -152,13 +152,13 @@ TEST(MarkerMeasurement, TotalReturnLossBetweenTheFixedPoints) {
   // One point unset: no value.
   trace.Header->FixedPoints[FixedPointTotalRlEnd] = -1;
   EventAnalyzer().CalcMarkerResult(trace);
-  EXPECT_EQ(trace.MarkerResult->TotalReturnLoss, kNotComputed);
+  EXPECT_EQ(trace.MarkerResult->TotalReturnLoss, kMarkerResultNone);
 }
 
 TEST(RecoveryPoint, AfterStepsAndReflections) {
   ZeltoOtdrData trace;
-  SyntheticTraceSpec spec = Fibre();
-  BuildSyntheticTrace(spec, trace);
+  SyntheticTraceSetup setup = Fibre();
+  BuildSyntheticTrace(setup, trace);
   const int w = 80;  // 1000 ns at 1 m per sample
   EventAnalyzer engine;
   // A splice: the trace is steady right after the step, so two windows after M2.

@@ -6,11 +6,11 @@
 // built in dB and written as raw samples of an ordinary trace: raw = level - 12.041 dB in
 // 0.001 dB units, 0 .. 65535.
 //
-//   SyntheticTraceSpec spec;                 // 20000 samples at 1 m, 1000 ns pulse, 1310 nm
-//   spec.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
-//   spec.EndIndex = 15000;
+//   SyntheticTraceSetup setup;               // 20000 samples at 1 m, 1000 ns pulse, 1310 nm
+//   setup.Events = {Splice(5000, 0.5), Connector(9000, 0.3, 45.0)};
+//   setup.EndIndex = 15000;
 //   ZeltoOtdrData trace;
-//   BuildSyntheticTrace(spec, trace);        // header, sampling and samples filled in
+//   BuildSyntheticTrace(setup, trace);       // header, sampling and samples filled in
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ inline SyntheticEvent Connector(int32_t index, double lossDb, double returnLossD
   return {index, lossDb, returnLossDb};
 }
 
-struct SyntheticTraceSpec {
+struct SyntheticTraceSetup {
   int32_t SampleCount = 20000;
   int32_t Resolution = 10000;   // sample spacing x 10 in position units (10 ps)
   int32_t PulseWidth = 1000;    // ns
@@ -47,25 +47,34 @@ struct SyntheticTraceSpec {
   double NoiseDb = 0.0;         // amplitude of the back-scatter noise
   double FloorNoiseDb = 1.0;    // amplitude of the noise after the end
   uint32_t Seed = 1;
+  // A launch reflection: the first LaunchSamples samples at LaunchLevelDb (0: none).
+  int32_t LaunchSamples = 0;
+  double LaunchLevelDb = 60.0;
+  // Point masks (up to 20) and the front mask by sample index, written into the header's
+  // fixed points by BuildSyntheticTrace; -1 leaves the front mask unset.
+  std::vector<int32_t> PointMasks;
+  int32_t FrontMaskIndex = -1;
 };
 
 // Samples of the trace (SampleCount values).
-std::vector<uint16_t> MakeSyntheticSamples(const SyntheticTraceSpec& spec);
-// Fills trace's header (defaults plus the spec's conditions), sampling and samples, empties
-// its event tables and sets its file type and IOR.
-void BuildSyntheticTrace(const SyntheticTraceSpec& spec, ZeltoOtdrData& trace);
+std::vector<uint16_t> MakeSyntheticSamples(const SyntheticTraceSetup& setup);
+// Fills trace's header (defaults plus the setup's conditions and masks), sampling and samples,
+// empties its event tables and sets its file type and IOR.
+void BuildSyntheticTrace(const SyntheticTraceSetup& setup, ZeltoOtdrData& trace);
 
 // The pulse width in samples (what the engine calls A).
-int32_t PulseSamples(const SyntheticTraceSpec& spec);
+int32_t PulseSamples(const SyntheticTraceSetup& setup);
 // Fibre length of one sample in km.
-double KmPerSample(const SyntheticTraceSpec& spec);
-int32_t PositionOfIndex(const SyntheticTraceSpec& spec, int32_t index);
+double KmPerSample(const SyntheticTraceSetup& setup);
+int32_t PositionOfIndex(const SyntheticTraceSetup& setup, int32_t index);
+// The sample index at a fibre length from sample 0 (rounded).
+int32_t IndexOfKm(const SyntheticTraceSetup& setup, double km);
 // Attenuation in 0.001 dB per sample.
-double SlopePerSample(const SyntheticTraceSpec& spec);
+double SlopePerSample(const SyntheticTraceSetup& setup);
 // Height in 0.001 dB of a reflection above the back-scatter that gives the return loss, by the
 // usual relation RL = bsc - 10 log10(pulse / 1 us) - 10 log10(10^(H / 5 dB) - 1).
 double PeakHeightForReturnLoss(double returnLossDb, int32_t pulseWidth, int32_t backscatter);
-// The header's back-scatter coefficient of the spec's wavelength (what the event results use).
-int32_t SyntheticBackscatter(const SyntheticTraceSpec& spec);
+// The header's back-scatter coefficient of the setup's wavelength (what the event results use).
+int32_t SyntheticBackscatter(const SyntheticTraceSetup& setup);
 // Level in 0.001 dB (offset included) the trace was built with at an index, before noise.
-double SyntheticLevel(const SyntheticTraceSpec& spec, double index);
+double SyntheticLevel(const SyntheticTraceSetup& setup, double index);
