@@ -156,11 +156,12 @@ struct Event {
   int32_t time;
   const char* code;
   const char* comment;
+  int32_t reflectance = -40000;
 };
 
 constexpr int32_t kCountOfEvents = INT32_MIN;
 
-Bytes KeyEventsBytes(const std::vector<Event>& events, int32_t count = kCountOfEvents) {
+Bytes KeyEventsBytes(const std::vector<Event>& events, int32_t count = kCountOfEvents, const char* technique = "LS") {
   Bytes v;
   platform::ByteWriter out(v);
   out.WriteI16(static_cast<int16_t>(count == kCountOfEvents ? static_cast<int32_t>(events.size()) : count));
@@ -169,9 +170,9 @@ Bytes KeyEventsBytes(const std::vector<Event>& events, int32_t count = kCountOfE
     out.WriteI32(e.time);
     out.WriteI16(300);
     out.WriteI16(150);
-    out.WriteI32(-40000);
+    out.WriteI32(e.reflectance);
     out.WriteBytes(e.code, 6);
-    out.WriteBytes("LS", 2);
+    out.WriteBytes(technique, 2);
     out.WriteCString(e.comment);
   }
   for (int32_t v32 : {5000, 0, 0}) out.WriteI32(v32);
@@ -760,6 +761,32 @@ TEST(SorRead, TruncatedFilesAndTheMapItself) {
   wrongSum.back() ^= 0xFF;
   ZeltoOtdrData r;
   EXPECT_EQ(ParseImage(wrongSum, r, host), 1) << "the checksum is never held against a file";
+}
+
+TEST(SorRead, EventCodeAndTechniqueOfTheKeyEvents) {
+  // Only a code beginning with 2 and a reflectance make the return loss a bound.
+  const std::vector<Event> events = {{1, 0, "2F9999", " ", 0},
+                                     {2, 100, "2F9999", " ", -30000},
+                                     {3, 200, "1F9999", " ", -30000},
+                                     {4, 300, "2E9999", " ", -20000}};
+  struct Case {
+    const char* technique;
+    const char* method;
+  };
+  for (const Case& c : {Case{"2P", "TPA"}, Case{"LS", "LSA"}, Case{"2p", "LSA"}}) {
+    RecordingHost host;
+    ZeltoOtdrData t;
+    std::vector<Block> blocks = SmallFile(events);
+    blocks[3].bytes = KeyEventsBytes(events, kCountOfEvents, c.technique);
+    ASSERT_EQ(ParseImage(MakeImage(blocks), t, host), 1) << c.technique;
+    EXPECT_STREQ(t.Header->ApproximationMethod, c.method) << c.technique;
+    const OtdrResultTable& rt = *t.ResultTable;
+    EXPECT_EQ(rt.Rows[0].ReturnLossBound, 0) << c.technique;
+    EXPECT_EQ(rt.Rows[1].ReturnLossBound, 1) << c.technique;
+    EXPECT_EQ(rt.Rows[2].ReturnLossBound, 0) << c.technique;
+    EXPECT_EQ(rt.EndReturnLossBound, 1) << c.technique;
+    EXPECT_EQ(rt.EndReturnLoss, 20000) << c.technique;
+  }
 }
 
 TEST(SorRead, FileFailuresLeaveTheRecordAsItWas) {
