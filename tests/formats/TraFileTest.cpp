@@ -368,19 +368,39 @@ TEST_F(TraFileTest, VersionZeroReadsLikeVersionOne) {
 }
 
 TEST_F(TraFileTest, OptionalBlocksMayBeMissing) {
-  // Label, conditions and samples only: the rest keeps the record's defaults.
-  BlockFileBuilder f = TraV1();
-  for (int id : {1, 2, 4, 5, 7, 8, 9, 10, 11, 12}) f.Remove(id);
-  Loaded l;
-  ReadFile(Put(f.Build(kSummaryV1)), 0, l);
-  ASSERT_EQ(l.result, 1);
-  const ZeltoOtdrData& r = l.record;
-  EXPECT_EQ(r.LayoutVersion, 1);
-  EXPECT_EQ(r.Ior, kDefaultIor);
-  EXPECT_EQ(r.ViewState, ::ViewState{});
-  EXPECT_EQ(r.EventCount, 0);
-  EXPECT_EQ(r.Sampling->SampleCount, 100);
-  EXPECT_EQ(r.Header->DisplayTopLevel, 48160);
+  // Only what carries the samples stays; the rest keeps the record's defaults.
+  struct Case {
+    const char* name;
+    BlockFileBuilder file;
+    std::vector<int32_t> removed;
+    int32_t fileType;
+    int32_t version;
+    uint16_t samples;
+  };
+  const Case kCases[] = {
+      {"TRA v1", TraV1(), {1, 2, 4, 5, 7, 8, 9, 10, 11, 12}, 0, 1, 100},
+      {"TRA v2", TraV2(), {0, 2, 4, 5, 6, 7, 8, 9, 10, 15, -3}, 0, 2, 50},
+      {"TRB v2", TrbV2(), {0, 2, 4, 5, 6, 8, 10}, 1, 2, 40},
+  };
+  for (auto c : kCases) {
+    for (int32_t id : c.removed) c.file.Remove(id);
+    const std::vector<int32_t>& summary = c.version == 2 ? kSummaryV2 : kSummaryV1;
+    Bytes image = c.file.Build(summary);
+    ZeltoOtdrData r;
+    ASSERT_EQ(TraFile(c.fileType).ReadImage(image.data(), image.size(), r), 1) << c.name;
+    EXPECT_EQ(r.LayoutVersion, c.version) << c.name;
+    EXPECT_EQ(r.Ior, kDefaultIor) << c.name;
+    EXPECT_EQ(r.ViewState, ::ViewState{}) << c.name;
+    EXPECT_EQ(r.EventCount, 0) << c.name;
+    EXPECT_EQ(r.Sampling->SampleCount, c.samples) << c.name;
+    EXPECT_STREQ(r.GetOtdrModel(), c.fileType == 1 ? "KX5850" : "KX5810/5820") << c.name;
+    if (c.version == 1) {
+      EXPECT_EQ(r.Header->DisplayTopLevel, 48160) << c.name;
+    }
+    // And such a file writes back as it was.
+    ASSERT_EQ(TraFile(c.fileType).RebuildImage(r), 1) << c.name;
+    EXPECT_TRUE(r.RawImage == image) << c.name;
+  }
 }
 
 TEST_F(TraFileTest, VersionTwoTraFileFillsTheRecord) {
