@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "analysis/EventAnalyzer.h"
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
@@ -72,9 +73,10 @@ void GlobalObject::CreateAll() {
   gZeltoResource = new ZeltoResource();
   gAppData = new ZeltoAppData();
   SetMasterDistanceUnitSource(DistanceUnitFromSettings);
-  // The trace list, the report controller, the INI files and the analyser join here as they
-  // are built.
+  // The trace list joins here when it is built.
   delete InstallGlobalReportData(new ReportData());
+  // The report controller and the INI files join here when they are built.
+  gEventAnalyzer = new EventAnalyzer();
 }
 
 void GlobalObject::DestroyAll() {
@@ -88,6 +90,8 @@ void GlobalObject::DestroyAll() {
   SetReportTextSource(nullptr);
   delete gZeltoLib;
   gZeltoLib = nullptr;
+  delete gEventAnalyzer;
+  gEventAnalyzer = nullptr;
   scratch_.reset();
   programDirectory_.reset();
   for (KeywordTable& t : tables_) t = nullptr;
