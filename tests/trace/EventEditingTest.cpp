@@ -360,6 +360,34 @@ TEST(ReSearch, RefBeforeTheFirstSampleKeepsEveryEntry) {
   }
 }
 
+TEST(ReSearch, AnEventInsideTheDeadZoneBehindRefIsPartOfIt) {
+  struct Case {
+    int32_t pulse;
+    double metresBeforeEvent;
+    bool removed;
+  };
+  // Dead zone by pulse: 60 m up to 200 ns, 200 m up to 500 ns.
+  const Case kCases[] = {{100, 50, true}, {100, 100, false}, {300, 100, true}, {300, 250, false}};
+  for (const Case& c : kCases) {
+    RecordingTraceServices services;
+    SyntheticTraceSetup setup = Fibre();
+    setup.PulseWidth = c.pulse;
+    ZeltoOtdrData t;
+    BuildSyntheticTrace(setup, t);
+    ASSERT_EQ(t.RunAutoSearch(), 1);
+    ASSERT_GE(t.EventCount, 3);
+    const int32_t event = t.Events[1].Position;
+    const double metresPerUnit = ZeltoOtdrData::GetDistanceFactor(t.GetIor()) * 1e-3;
+    const int32_t ref = event - static_cast<int32_t>(c.metresBeforeEvent / metresPerUnit);
+    t.Header->FixedPoints[FixedPointRef] = ref;
+    ASSERT_EQ(t.RunAutoSearch(), 1);
+    const std::vector<int32_t> p = Positions(t);
+    EXPECT_EQ(std::find(p.begin(), p.end(), event) == p.end(), c.removed)
+        << c.pulse << " ns, REF " << c.metresBeforeEvent << " m before the event";
+    EXPECT_EQ(t.Events[0].Role, EventRoleRefStart);
+  }
+}
+
 // ---- approximation ----
 
 TEST(Approximation, AppliedAndUndoneTwice) {
