@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/ZeltoString.h"  // the language rows
+
 // The event search fixes a start event at the reference point REF; the cumulative losses then
 // begin at Index. A run-time switch, never stored.
 struct RefStartOverride {
@@ -26,10 +28,6 @@ struct WindowLayout {
 
   bool operator==(const WindowLayout&) const = default;
 };
-
-inline constexpr int32_t LanguageJapanese = 0;
-inline constexpr int32_t LanguageEnglish = 1;
-inline constexpr int32_t LanguageUser = 2;
 
 class ZeltoAppData {
  public:

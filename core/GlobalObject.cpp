@@ -1,0 +1,98 @@
+#include "core/GlobalObject.h"
+
+#include <cstring>
+
+#include "analysis/EventAnalyzer.h"
+#include "core/UpdateBroadcast.h"
+#include "core/ZeltoAppData.h"
+#include "core/ZeltoLib.h"
+#include "core/ZeltoResource.h"
+#include "platform/MessageBox.h"
+#include "report/MasterFile.h"
+#include "report/ReportData.h"
+#include "report/ReportText.h"
+
+GlobalObject* gGlobalObject = nullptr;
+ZeltoLib* gZeltoLib = nullptr;
+ZeltoResource* gZeltoResource = nullptr;
+ZeltoAppData* gAppData = nullptr;
+OtdrDataList* gOtdrDataList = nullptr;
+ReportFlow* gReportFlow = nullptr;
+IniFile* gIniFile = nullptr;
+EventAnalyzer* gEventAnalyzer = nullptr;
+const platform::Window* gFrameWindow = nullptr;
+
+namespace {
+
+UpdateReceiver* g_receivers[ReceiverKindCount] = {};
+
+// The report model's hooks into the texts, the settings and the message boxes.
+const char* ReportTextFromLib(int32_t textId) { return gZeltoLib ? gZeltoLib->GetText(textId) : ""; }
+int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 0; }
+void ShowReportError(const char* text) {
+  if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
+}
+
+}  // namespace
+
+UpdateReceiver* GetUpdateReceiver(int32_t kind) {
+  return kind >= 0 && kind < ReceiverKindCount ? g_receivers[kind] : nullptr;
+}
+
+void SetUpdateReceiver(int32_t kind, UpdateReceiver* receiver) {
+  if (kind >= 0 && kind < ReceiverKindCount) g_receivers[kind] = receiver;
+}
+
+GlobalObject::GlobalObject() {
+  gZeltoLib = nullptr;
+  gZeltoResource = nullptr;
+  gAppData = nullptr;
+  gOtdrDataList = nullptr;
+  gReportFlow = nullptr;
+  gIniFile = nullptr;
+  gEventAnalyzer = nullptr;
+  gFrameWindow = nullptr;
+  for (UpdateReceiver*& r : g_receivers) r = nullptr;
+}
+
+GlobalObject::~GlobalObject() { DestroyAll(); }
+
+KeywordTable GlobalObject::GetKeywordTable(int32_t index) const {
+  return index >= 0 && index < KeywordTableCount ? tables_[index] : nullptr;
+}
+
+void GlobalObject::CreateAll() {
+  scratch_ = std::make_unique<char[]>(kScratchBufferSize);
+  programDirectory_ = std::make_unique<char[]>(kProgramDirectorySize);
+  ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
+  for (int32_t i = 0; i < KeywordTableCount; ++i) tables_[i] = ::GetKeywordTable(i);
+
+  gZeltoLib = new ZeltoLib();
+  SetReportTextSource(ReportTextFromLib);
+  SetReportErrorSink(ShowReportError);
+  gZeltoResource = new ZeltoResource();
+  gAppData = new ZeltoAppData();
+  SetMasterDistanceUnitSource(DistanceUnitFromSettings);
+  // The trace list joins here when it is built.
+  delete InstallGlobalReportData(new ReportData());
+  // The report controller and the INI files join here when they are built.
+  gEventAnalyzer = new EventAnalyzer();
+}
+
+void GlobalObject::DestroyAll() {
+  delete InstallGlobalReportData(nullptr);
+  SetMasterDistanceUnitSource(nullptr);
+  delete gAppData;
+  gAppData = nullptr;
+  delete gZeltoResource;
+  gZeltoResource = nullptr;
+  SetReportErrorSink(nullptr);
+  SetReportTextSource(nullptr);
+  delete gZeltoLib;
+  gZeltoLib = nullptr;
+  delete gEventAnalyzer;
+  gEventAnalyzer = nullptr;
+  scratch_.reset();
+  programDirectory_.reset();
+  for (KeywordTable& t : tables_) t = nullptr;
+}
