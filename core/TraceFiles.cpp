@@ -8,6 +8,7 @@
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoResource.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
@@ -223,4 +224,9 @@ platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* t
   dc.SetTextColour(traceColour);
   dc.TextOut(platform::Point{0, 0}, text, -1);
   return bitmap;
+}
+
+platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings) {
+  if (slot < 0 || slot >= ZeltoAppData::kTraceSlots) return platform::Bitmap();
+  return MakeTraceItemBitmap(ZeltoResource::GetColor(settings.WaveformColor[slot]), text);
 }

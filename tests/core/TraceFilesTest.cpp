@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoResource.h"
 #include "platform/Files.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/gdi/SystemColours.h"
@@ -299,6 +300,13 @@ TEST(MakeTraceItemBitmap, TextInTheTraceColourOnTheMenuBackground) {
   EXPECT_GT(CountPixels(outlined, black), 0) << "a trace in the menu colour gets a dark outline";
 
   EXPECT_FALSE(MakeTraceItemBitmap(red, "").IsValid());
+
+  ZeltoAppData settings;
+  settings.WaveformColor[2] = 5;
+  platform::Bitmap slot2 = MakeTraceItemBitmap(2, "3 /data/c.TRA", settings);
+  ASSERT_TRUE(slot2.IsValid());
+  EXPECT_GT(CountPixels(slot2, ZeltoResource::GetColor(5)), 0) << "drawn in the slot's waveform colour";
+  EXPECT_FALSE(MakeTraceItemBitmap(8, "9 x", settings).IsValid());
 }
 
 }  // namespace
