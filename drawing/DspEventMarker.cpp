@@ -7,12 +7,6 @@
 #include "platform/gdi/Dc.h"
 #include "trace/ZeltoOtdrData.h"
 
-namespace {
-
-constexpr int32_t kEventMarkerM2 = 3;  // the slot of the event's own sample
-
-}  // namespace
-
 void DspEventMarker::Bind(DspWave& wave, const ZeltoOtdrData* listCurrent) {
   Wave = &wave;
   ListCurrent = listCurrent;
@@ -25,7 +19,7 @@ void DspEventMarker::Update() {
   const ZeltoOtdrData* trace = Wave->Trace;
   if (!trace || !trace->HasBlock()) return;
   for (int32_t i = 0; i < EventCount; ++i) {
-    const int32_t p = trace->IndexToDistance(trace->Events[i].Markers[kEventMarkerM2]);
+    const int32_t p = trace->IndexToDistance(trace->Events[i].GetMarker(MarkerM2));
     Points[i] = {Wave->PositionToX(p), Wave->HeightAt(p)};
   }
 }

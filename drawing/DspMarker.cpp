@@ -6,10 +6,10 @@
 
 namespace {
 
-bool IsMainMarker(int32_t kind) { return kind == 0 || kind == 3 || kind == 5; }
+bool IsMainMarker(int32_t kind) { return kind == MarkerM1 || kind == MarkerM2 || kind == MarkerM3; }
 
 const char* MarkerLabel(int32_t kind) {
-  static const char* const kLabels[kDisplayMarkerCount] = {"1", "1", "3", "2", "2", "3"};
+  static const char* const kLabels[kMarkerKindCount] = {"1", "1", "3", "2", "2", "3"};
   return kLabels[kind];
 }
 
@@ -18,7 +18,7 @@ const char* MarkerLabel(int32_t kind) {
 void DspMarker::Bind(DspWave& wave) {
   Wave = &wave;
   Dirty = 1;
-  for (int32_t k = 0; k < kDisplayMarkerCount; ++k) {
+  for (int32_t k = 0; k < kMarkerKindCount; ++k) {
     Positions[k] = -1;
     Points[k] = {};
     LabelRects[k] = {};
@@ -27,7 +27,7 @@ void DspMarker::Bind(DspWave& wave) {
 
 void DspMarker::Update() {
   const ZeltoOtdrData* trace = Wave->Trace;
-  for (int32_t k = 0; k < kDisplayMarkerCount; ++k) {
+  for (int32_t k = 0; k < kMarkerKindCount; ++k) {
     Positions[k] = -1;
     if (!trace || !trace->HasBlock()) continue;
     const int32_t p = Wave->MarkerPosition(k);
@@ -39,7 +39,7 @@ void DspMarker::Update() {
 }
 
 void DspMarker::DrawOne(platform::Dc& dc, int32_t kind) {
-  if (kind < 0 || kind >= kDisplayMarkerCount || Positions[kind] == -1) return;
+  if (kind < 0 || kind >= kMarkerKindCount || Positions[kind] == -1) return;
   const platform::Point pt = Points[kind];
   if (IsOffRange(pt.x) || IsOffRange(pt.y)) {
     // Not drawn, so nothing there to click either.
@@ -78,7 +78,7 @@ void DspMarker::Draw(platform::Dc& dc, int32_t kind) {
     DrawOne(dc, kind);
     return;
   }
-  for (int32_t k = kDisplayMarkerCount - 1; k >= 0; --k) DrawOne(dc, k);
+  for (int32_t k = kMarkerKindCount - 1; k >= 0; --k) DrawOne(dc, k);
 }
 
 void DspMarker::Erase(platform::Dc& dc, int32_t kind) {
@@ -87,13 +87,13 @@ void DspMarker::Erase(platform::Dc& dc, int32_t kind) {
   if (kind >= 0) {
     DrawOne(dc, kind);
   } else {
-    for (int32_t k = 0; k < kDisplayMarkerCount; ++k) DrawOne(dc, k);
+    for (int32_t k = 0; k < kMarkerKindCount; ++k) DrawOne(dc, k);
   }
   dc.SelectPen(old);
 }
 
 int32_t DspMarker::HitTest(platform::Point p) const {
-  for (int32_t k = 0; k < kDisplayMarkerCount; ++k)
+  for (int32_t k = 0; k < kMarkerKindCount; ++k)
     if (Positions[k] != -1 && RectHolds(LabelRects[k], p)) return k;
   return -1;
 }

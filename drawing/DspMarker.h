@@ -1,4 +1,4 @@
-// The six markers of a trace, by kind 0 M1, 1 Y1, 2 Y3, 3 M2, 4 Y2, 5 M3. The main markers
+// The six markers of a trace, by MarkerKind (M1, Y1, Y3, M2, Y2, M3). The main markers
 // (M1, M2, M3) are a ringed number on a short stem above the trace; the fit markers (Y1, Y2,
 // Y3) a downward arrowhead on a stem with the number to its right. Each keeps its label
 // rectangle for the mouse.
@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "platform/Geometry.h"
+#include "trace/OtdrEventData.h"
 
 class DspWave;
 namespace platform {
 class Dc;
 }
-
-inline constexpr int32_t kDisplayMarkerCount = 6;
 
 class DspMarker {
  public:
@@ -33,7 +32,7 @@ class DspMarker {
 
   DspWave* Wave = nullptr;
   int32_t Dirty = 1;
-  int32_t Positions[kDisplayMarkerCount] = {};       // -1 not shown
-  platform::Point Points[kDisplayMarkerCount] = {};  // (x, height) in the view
-  platform::Rect LabelRects[kDisplayMarkerCount] = {};
+  int32_t Positions[kMarkerKindCount] = {};       // -1 not shown
+  platform::Point Points[kMarkerKindCount] = {};  // (x, height) in the view
+  platform::Rect LabelRects[kMarkerKindCount] = {};
 };

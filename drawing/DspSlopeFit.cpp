@@ -11,8 +11,6 @@
 
 namespace {
 
-enum : int32_t { KindM1 = 0, KindY1 = 1, KindY3 = 2, KindM2 = 3, KindY2 = 4, KindM3 = 5 };
-
 // Fits the levels between two positions and evaluates the line at the samples of two markers.
 // The fit works on raw samples plus the standard offset; the ends are put back on the trace's
 // own level scale before they are mapped.
@@ -63,8 +61,8 @@ void DspSlopeFit::Update() {
   if (!Wave->Trace || !Wave->Trace->HasBlock()) return;
   auto at = [&](int32_t kind) { return Wave->MarkerPosition(kind); };
   auto set = [](int32_t position) { return position >= 0; };
-  const int32_t m1 = at(KindM1), m2 = at(KindM2), m3 = at(KindM3);
-  const int32_t y1 = at(KindY1), y2 = at(KindY2), y3 = at(KindY3);
+  const int32_t m1 = at(MarkerM1), m2 = at(MarkerM2), m3 = at(MarkerM3);
+  const int32_t y1 = at(MarkerY1), y2 = at(MarkerY2), y3 = at(MarkerY3);
   if (set(m1) && set(m2))
     FirstValid = FitSegment(*Wave, set(y1) ? y1 : m1, set(y3) ? y3 : m2, m1, m2, First) ? 1 : 0;
   if (set(m2) && set(m3) && set(y2)) SecondValid = FitSegment(*Wave, y2, m3, m2, m3, Second) ? 1 : 0;

@@ -6,6 +6,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoResource.h"
 #include "platform/gdi/Dc.h"
@@ -107,11 +108,7 @@ bool DspWave::CanMap() const {
   return Trace && Trace->HasBlock() && Range() != 0 && d != 0.0 && std::isfinite(d);
 }
 
-int32_t DspWave::LevelOffset() const {
-  if (!Trace) return 0;
-  // Only instrument *.TRB traces with level steps show their levels above the offset.
-  return Trace->FileType == 1 && Trace->LevelOffset != 0 && Trace->LevelStepData.Count > 0 ? kStandardLevelOffset : 0;
-}
+int32_t DspWave::LevelOffset() const { return Trace ? RoundToInt(LevelOffsetOf(*Trace)) : 0; }
 
 int32_t DspWave::HeightAt(int32_t position) const {
   if (!Trace || !Trace->HasBlock()) return kOffRangeLow;
@@ -120,10 +117,7 @@ int32_t DspWave::HeightAt(int32_t position) const {
 }
 
 int32_t DspWave::MarkerPosition(int32_t kind) const {
-  // Kinds run M1, Y1, Y3, M2, Y2, M3; the header stores M1, M2, M3, Y1, Y2, Y3.
-  static constexpr int32_t kSlotOfKind[6] = {HdrM1, HdrY1, HdrY3, HdrM2, HdrY2, HdrM3};
-  if (!Trace || !Trace->Header || kind < 0 || kind > 5) return -1;
-  return Trace->Header->Markers[kSlotOfKind[kind]];
+  return Trace && kind >= 0 ? Trace->GetMarker(static_cast<uint32_t>(kind)) : -1;
 }
 
 // ---- conversions

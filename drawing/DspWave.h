@@ -79,7 +79,7 @@ class DspWave {
   int32_t LevelOffset() const;
   // The height of the trace's level at a position (the sample nearest to it).
   int32_t HeightAt(int32_t position) const;
-  // Marker position by kind (0 M1, 1 Y1, 2 Y3, 3 M2, 4 Y2, 5 M3); negative = unset.
+  // Marker position by MarkerKind; negative = unset.
   int32_t MarkerPosition(int32_t kind) const;
   int32_t ViewWidth() const { return View.right - View.left; }
   int32_t ViewHeight() const { return View.bottom - View.top; }

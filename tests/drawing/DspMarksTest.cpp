@@ -33,12 +33,6 @@ TraceShape FlatShape() {
   return s;
 }
 
-// Markers in kind order M1, Y1, Y3, M2, Y2, M3 into the header's storage order.
-void SetMarker(ZeltoOtdrData& t, int32_t kind, int32_t position) {
-  static constexpr int32_t kSlot[6] = {HdrM1, HdrY1, HdrY3, HdrM2, HdrY2, HdrM3};
-  t.Header->Markers[kSlot[kind]] = position;
-}
-
 TEST(DspGridLine, SpreadsTheRemainderOverTheColumns) {
   for (int32_t left : {0, 100}) {
     RecordingDc dc;
@@ -145,8 +139,8 @@ TEST(DspGhostCursor, MirrorsReferenceAboutTheCursor) {
 TEST(DspMarker, MainAndFitMarkersHaveTheirShapes) {
   ZeltoOtdrData t;
   BuildTrace(t, FlatShape());
-  SetMarker(t, 0, 300000);  // M1: x 40, foot at y 109
-  SetMarker(t, 1, 600000);  // Y1: x 70
+  t.SetMarker(MarkerM1, 300000);  // M1: x 40, foot at y 109
+  t.SetMarker(MarkerY1, 600000);  // Y1: x 70
   DspWave w(&t, kView);
   DspMarker markers(w);
   RecordingDc dc;
@@ -202,7 +196,7 @@ TEST(DspMarker, ShownOnlyOnTheSamples) {
     TraceShape s = FlatShape();
     s.StartOffset = c.startOffset;
     BuildTrace(t, s);
-    SetMarker(t, 3, c.position);
+    t.SetMarker(MarkerM2, c.position);
     DspWave w(&t, kView);
     DspMarker markers(w);
     RecordingDc dc;
@@ -215,7 +209,7 @@ TEST(DspMarker, ShownOnlyOnTheSamples) {
 TEST(DspMarker, OverlappingMarkersHitTheFirstKind) {
   ZeltoOtdrData t;
   BuildTrace(t, FlatShape());
-  for (int32_t k = 0; k < 6; ++k) SetMarker(t, k, 300000);
+  for (uint32_t k = 0; k < 6; ++k) t.SetMarker(k, 300000);
   DspWave w(&t, kView);
   DspMarker markers(w);
   RecordingDc dc;
@@ -228,7 +222,7 @@ TEST(DspMarker, OverlappingMarkersHitTheFirstKind) {
   const Hit kHits[] = {{{32, 85}, 0}, {{47, 108}, 0}, {{48, 100}, -1}, {{40, 109}, -1}, {{31, 100}, -1}};
   for (const Hit& h : kHits) EXPECT_EQ(markers.HitTest(h.p), h.kind) << h.p.x << "," << h.p.y;
 
-  SetMarker(t, 0, -1);
+  t.SetMarker(MarkerM1, -1);
   markers.Dirty = 1;
   markers.Draw(dc, -1);
   EXPECT_EQ(markers.HitTest({40, 100}), 1);  // M1 gone: Y1 is next in slot order
@@ -237,7 +231,7 @@ TEST(DspMarker, OverlappingMarkersHitTheFirstKind) {
 TEST(DspMarker, EraseDrawsAllInTheBackgroundFromM1) {
   ZeltoOtdrData t;
   BuildTrace(t, FlatShape());
-  for (int32_t k = 0; k < 6; ++k) SetMarker(t, k, 100000 + 100000 * k);
+  for (uint32_t k = 0; k < 6; ++k) t.SetMarker(k, 100000 + 100000 * k);
   DspWave w(&t, kView);
   DspMarker markers(w);
   RecordingDc dc;
@@ -262,7 +256,7 @@ TEST(DspMarker, EraseDrawsAllInTheBackgroundFromM1) {
 TEST(DspMarker, MarkerOffTheMappingRangeIsNeitherDrawnNorHit) {
   ZeltoOtdrData t;
   BuildTrace(t, FlatShape());
-  SetMarker(t, 0, 999000);
+  t.SetMarker(MarkerM1, 999000);
   DspWave w(&t, kView);
   DspMarker markers(w);
   RecordingDc dc;

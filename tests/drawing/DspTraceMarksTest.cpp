@@ -22,12 +22,6 @@ namespace {
 
 const Rect kView{10, 20, 110, 120};
 
-void SetMarker(ZeltoOtdrData& t, int32_t kind, int32_t position) {
-  static constexpr int32_t kSlot[6] = {HdrM1, HdrY1, HdrY3, HdrM2, HdrY2, HdrM3};
-  t.Header->Markers[kSlot[kind]] = position;
-}
-enum { M1 = 0, Y1 = 1, Y3 = 2, M2 = 3, Y2 = 4, M3 = 5 };
-
 // Falls 5 (0.001 dB) per sample, 0.05 pixel, up to sample 400, then stays flat 80 pixels high.
 TraceShape KinkShape() {
   TraceShape s;
@@ -60,7 +54,7 @@ TEST(DspSlopeFit, FitsBetweenTheMarkersAndCutsAtTheViewEdges) {
     ZeltoOtdrData t;
     BuildTrace(t, KinkShape());
     const int32_t positions[6] = {c.m1, c.y1, c.y3, c.m2, c.y2, c.m3};
-    for (int32_t k = 0; k < 6; ++k) SetMarker(t, k, positions[k]);
+    for (uint32_t k = 0; k < 6; ++k) t.SetMarker(k, positions[k]);
     DspWave w(&t, kView);
     w.XZoom = c.xZoom;
     w.OriginX = c.originX;
@@ -77,8 +71,8 @@ TEST(DspSlopeFit, FitsBetweenTheMarkersAndCutsAtTheViewEdges) {
 TEST(DspSlopeFit, WithoutY1AndY3TheFitRunsFromM1ToM2) {
   ZeltoOtdrData t;
   BuildTrace(t, KinkShape());
-  SetMarker(t, M1, 200000);
-  SetMarker(t, M2, 600000);
+  t.SetMarker(MarkerM1, 200000);
+  t.SetMarker(MarkerM2, 600000);
   DspWave w(&t, kView);
   DspSlopeFit fit(w);
   fit.Update();
@@ -93,8 +87,8 @@ TEST(DspSlopeFit, WithoutY1AndY3TheFitRunsFromM1ToM2) {
 TEST(DspSlopeFit, EraseRepaintsInTheBackground) {
   ZeltoOtdrData t;
   BuildTrace(t, KinkShape());
-  SetMarker(t, M1, 200000);
-  SetMarker(t, M2, 600000);
+  t.SetMarker(MarkerM1, 200000);
+  t.SetMarker(MarkerM2, 600000);
   DspWave w(&t, kView);
   DspSlopeFit fit(w);
   RecordingDc dc;
@@ -104,7 +98,7 @@ TEST(DspSlopeFit, EraseRepaintsInTheBackground) {
   fit.Draw(dc);
   const auto drawn = Lines(dc);
   ASSERT_EQ(drawn.size(), 1u);
-  SetMarker(t, M2, -1);  // gone from the trace; the erase still uses the drawn line
+  t.SetMarker(MarkerM2, -1);  // gone from the trace; the erase still uses the drawn line
   dc.Clear();
   fit.Erase(dc);
   EXPECT_EQ(Lines(dc), drawn);

@@ -361,3 +361,30 @@ TEST(DspWave, FindMinMaxKeepsTheEarlierOfEqualSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// A *.TRB trace with level steps shows its levels without the level offset; the wave and the
+// marks take it off alike.
+TEST(DspWave, InstrumentLevelOffsetIsTakenOffWaveAndMarks) {
+  struct Case {
+    int32_t fileType, steps, height;
+  };
+  const Case kCases[] = {{1, 1, 10}, {1, 0, 130}, {0, 1, 130}};  // raw 1000 + 12041 = 130.41 px
+  for (const Case& c : kCases) {
+    ZeltoOtdrData t;
+    TraceShape s;
+    s.DbRange = 10.0;
+    BuildTrace(t, s);
+    t.LevelOffset = kStandardLevelOffset;
+    t.FileType = c.fileType;
+    t.LevelStepData.Count = c.steps;
+    DspWave w(&t, Rect{0, 0, 100, 100});
+    w.BuildPoints();
+    ASSERT_GT(w.PointCount, 0);
+    EXPECT_EQ(w.Points[0].y, 99 - c.height) << c.fileType << " " << c.steps;
+    EXPECT_EQ(w.HeightAt(300000), c.height) << c.fileType << " " << c.steps;
+  }
+}
+
+}  // namespace

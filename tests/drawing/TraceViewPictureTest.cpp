@@ -41,8 +41,7 @@ TEST(TraceViewPicture, DrawsTheWholeViewAndErasesMarks) {
   t.Header->Cursor = at(9000);
   t.Header->FixedPoints[FixedPointRef] = at(2000);
   const int32_t markers[6] = {at(6000), at(2500), at(4500), at(9000), at(9300), at(13000)};
-  const int32_t kSlot[6] = {HdrM1, HdrY1, HdrY3, HdrM2, HdrY2, HdrM3};
-  for (int32_t k = 0; k < 6; ++k) t.Header->Markers[kSlot[k]] = markers[k];
+  for (uint32_t k = 0; k < 6; ++k) t.SetMarker(k, markers[k]);
   const int32_t events[4][2] = {{0, EventRoleStart}, {5000, EventRoleEvent}, {9000, EventRoleEvent}, {15000, EventRoleEnd}};
   t.EventCount = 4;
   for (int32_t i = 0; i < 4; ++i) {
