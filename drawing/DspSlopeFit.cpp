@@ -33,6 +33,11 @@ bool FitSegment(DspWave& wave, int32_t fitFrom, int32_t fitTo, int32_t end1, int
   return true;
 }
 
+// Towards zero, held inside the 32-bit range.
+int32_t TruncateToInt(double v) {
+  return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
 void PaintLine(platform::Dc& dc, const DspWave& wave, const SlopeFitLine& line) {
   // A line whose end left the 16-bit mapping cannot be cut reliably; it is skipped.
   if (IsOffRange(line.X1) || IsOffRange(line.X2) || IsOffRange(line.Height1) || IsOffRange(line.Height2)) return;
@@ -42,8 +47,8 @@ void PaintLine(platform::Dc& dc, const DspWave& wave, const SlopeFitLine& line) 
   platform::Point start{x1, y1}, end{x2, y2};
   if (x1 != x2) {
     const double f = static_cast<double>(line.Height2 - line.Height1) / (x2 - x1);
-    if (x1 <= left && left <= x2) start = {left, static_cast<int32_t>(y1 + f * line.X1)};
-    if (x1 <= right && right <= x2) end = {right, static_cast<int32_t>(y2 + f * (x2 - right))};
+    if (x1 <= left && left <= x2) start = {left, TruncateToInt(y1 + f * line.X1)};
+    if (x1 <= right && right <= x2) end = {right, TruncateToInt(y2 + f * (static_cast<double>(x2) - right))};
   }
   dc.MoveTo(start);
   dc.LineTo(end);
