@@ -96,6 +96,18 @@ TEST_F(DspEventListTest, SettingsOrderIsReadAtEveryCallAndTitlesAtBuildTitles) {
   EXPECT_EQ(TitlesOf(list).line2.substr(6, 9), "   (mile)");
 }
 
+TEST_F(DspEventListTest, WidthsCountBytesOfTheJapaneseTexts) {
+  Lib().SetLanguageField(LanguageJapanese);
+  const int32_t order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  DspEventList list(order);
+  // Half-width katakana take one byte, kanji two: "ｲﾍﾞﾝﾄ" is 5 wide, "反射減衰量" 10.
+  const int32_t kWidths[8] = {5, 8, 8, 10, 8, 8, 5, 7};
+  for (int32_t p = 0; p < 8; ++p) EXPECT_EQ(list.Width(p), kWidths[p]) << p;
+  const Titles t = TitlesOf(list);
+  EXPECT_EQ(t.line1.size(), t.line2.size());
+  EXPECT_EQ(t.line1.size(), 8u + 5 + 8 + 8 + 10 + 8 + 8 + 5 + 7);
+}
+
 TEST_F(DspEventListTest, UserTitleTextsAreCutToTheirSlotAtAWholeCharacter) {
   Lib().SetUserText(28, "Loss per unit length!");                      // 21 bytes
   Lib().SetUserText(18, "\x83\x43\x83\x78\x83\x93\x83\x67\x94\xD4\x8D\x86\x81\x69\x81\x69\x81\x69\x81\x69");  // 20 bytes, 10 characters
