@@ -111,6 +111,7 @@ class ZeltoLib : public ZeltoString {
   int32_t ShowMessageDialogOwned(const platform::Window* owner, const char* text, int32_t helpTopic,
                                  uint32_t buttonMask);
   // Shows text with OK the first time it is called in the run; later calls show nothing.
+  // While a PaintGuard is up the box is shown when the outermost paint ends.
   void ShowMessageOnce(const char* text);
   // While the directory cannot be read, asks text 141 with Retry and Cancel. 1 when it can be
   // read, 0 when the user cancelled (the caller then stays where it was).
