@@ -2,13 +2,31 @@
 
 #include <cstdio>
 
+#include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
+#include "core/ZeltoLib.h"
+#include "formats/SorFile.h"
 #include "formats/VtdFile.h"
+#include "platform/MessageBox.h"
 #include "report/ReportData.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
+
+// What the SOR reader needs of the program, answered by the settings, the services object and
+// the record's own event operations.
+class ProgramSorHost final : public SorFileHost {
+ public:
+  ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
+  void ShowWarning(int32_t first, int32_t second) override {
+    if (gZeltoLib) gZeltoLib->ShowMessage(gZeltoLib->JoinTexts(first, second), platform::kMbOk | platform::kMbIconWarning);
+  }
+  int32_t GetLoadZoomMode() override { return ::GetLoadZoomMode(AppData(), GlobalReportData()); }
+  int32_t FiberTypeForWavelength(int32_t wavelength) override { return ZeltoLib::FiberTypeForWavelength(wavelength); }
+  int32_t LoadEventsFromTables(ZeltoOtdrData& trace, int32_t mode) override { return trace.LoadEventsFromTables(mode); }
+  void ApplyApproximation(ZeltoOtdrData& trace) override { trace.ApplyApproximation(); }
+};
 
 // After every successful read: the reference default, the set averaging count, and a view
 // that starts at the samples and does not run past their end.
@@ -45,6 +63,13 @@ int32_t DataFileRW::Load(const char* path, ZeltoOtdrData& trace) {
       if (!ok) result_ = vtd.GetStatus() == VtdFile::StatusLayout ? DataFileLayout : DataFileReadFailed;
       break;
     }
+    case FileTypeSor: {
+      ProgramSorHost host;
+      SorFile sor(host);
+      ok = sor.ReadSorFile(path, trace);
+      if (!ok) result_ = sor.GetSorStatus() == SorStatusLayout ? DataFileLayout : DataFileReadFailed;
+      break;
+    }
     default:
       result_ = DataFileNotSupported;
       break;
@@ -63,6 +88,12 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
     case FileTypeVtd: {
       VtdFile vtd;
       ok = vtd.Write(path, trace);
+      break;
+    }
+    case FileTypeSor: {
+      ProgramSorHost host;
+      SorFile sor(host);
+      ok = sor.WriteSorFile(path, trace);
       break;
     }
     default:
