@@ -122,6 +122,10 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
       ok = sor.WriteSorFile(path, trace);
       break;
     }
+    case FileTypeCsv:
+    case FileTypeCsv2:
+      ok = gZeltoLib && gZeltoLib->ExportEventListCsv(path) ? 1 : 0;
+      break;
     default:
       return 0;  // not a type this record can be written as: nothing written, nothing changed
   }
