@@ -1,6 +1,7 @@
 // The page drawer: the print-layout graph, the wave area and the marks drawn on it.
 #include "drawing/DrawWaveForm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -134,6 +135,14 @@ void DcStateKeeper::RestoreClip() {
   }
 }
 
+platform::Rect DcStateKeeper::WithinCallerClip(const platform::Rect& r) const {
+  platform::Rect out{std::max(r.left, clip_.left), std::max(r.top, clip_.top), std::min(r.right, clip_.right),
+                     std::min(r.bottom, clip_.bottom)};
+  if (out.right < out.left) out.right = out.left;
+  if (out.bottom < out.top) out.bottom = out.top;
+  return out;
+}
+
 void DrawEmptyFrame(platform::Dc& dc, const platform::Rect& rect) {
   const platform::Pen old = dc.SelectPen(BlackPen(platform::PenStyle::Solid, 1));
   Box(dc, rect.left, rect.top, rect.right, rect.bottom);
@@ -253,7 +262,8 @@ void DrawWaveForm::DrawWave(ZeltoOtdrData* trace, platform::Dc& dc, const platfo
 
   DcStateKeeper keep(dc);
   DrawGrid(dc, rect, fullRange);
-  dc.SetClipRect(rect);
+  // Nothing is drawn outside what the caller allowed either.
+  dc.SetClipRect(keep.WithinCallerClip(rect));
 
   CurrentWave = std::make_unique<DspWave>(trace, rect);
   if (fullRange) {

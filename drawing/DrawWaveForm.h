@@ -109,6 +109,8 @@ class DcStateKeeper {
   DcStateKeeper& operator=(const DcStateKeeper&) = delete;
   // Puts the clip back to what the caller had (also done at the end).
   void RestoreClip();
+  // r within the caller's clip.
+  platform::Rect WithinCallerClip(const platform::Rect& r) const;
 
  private:
   platform::Dc& dc_;

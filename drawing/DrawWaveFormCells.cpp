@@ -503,7 +503,7 @@ void DrawWaveForm::DrawCell(const CellLayout& layout, int32_t direction, platfor
     // Save As draws what the user sees: the reloaded trace takes the view's marks.
     const ZeltoOtdrData* current = ListCurrent();
     if (current && current != trace && current->HasBlock()) {
-      trace->SetApproximationMethod(const_cast<ZeltoOtdrData*>(current)->IsTwoPointMethod());
+      trace->SetApproximationMethod(current->Header->ApproximationMethod[0] == 'T' ? 1 : 0);
       trace->ApproximationApplied = current->ApproximationApplied;
       trace->Header->FixedPoints[FixedPointRef] = current->Header->FixedPoints[FixedPointRef];
       trace->Modified = 1;
