@@ -11,6 +11,8 @@
 #include "DrawingTestSupport.h"
 #include "tests/core/GlobalFixture.h"
 #include "drawing/DrawWaveForm.h"
+#include "formats/DataFileRW.h"
+#include "platform/testing/TempDir.h"
 #include "platform/gdi/RecordingDc.h"
 #include "report/ReportData.h"
 #include "trace/OtdrDataList.h"
@@ -295,6 +297,52 @@ TEST_F(DrawWaveFormTest, FullRangeHasNoInnerGridAndShowsTheWholeTrace) {
   EXPECT_EQ(t->ViewState, (ViewState{4.0, 2.0, 500000, 0}));
 }
 
+TEST_F(DrawWaveFormTest, MasterEventsByDirectoryAndMasterMode) {
+  ZeltoOtdrData* t = AddTrace(0);
+  t->Header->FixedPoints[FixedPointRef] = 100000;
+  ReportData& report = *GlobalReportData();
+  report.SetSiteDirectory(0, "/data/up");
+  report.SetSiteDirectory(1, "/data/down");
+  // Master distances of three events (the last is the fibre end), in km x 1e6: 1.01281 km per
+  // 1000000 position units at IOR 1.48.
+  report.SetEventNum(2);
+  const int32_t km[2][3] = {{202562, 405125, 607687}, {303844, 506406, 708968}};
+  for (int32_t d = 0; d < 2; ++d)
+    for (int32_t n = 0; n < 3; ++n) report.SetEventDistance(d, n, km[d][n]);
+  // The reference traces of the sites, entries 1 to 3 at their positions.
+  for (int32_t d = 0; d < 2; ++d) {
+    ZeltoOtdrData* ref = report.GetRefTrace(d);
+    ASSERT_NE(ref, nullptr);
+    ref->EventCount = 4;
+    for (int32_t i = 1; i < 4; ++i) ref->Events[i].Position = (d == 0 ? 100000 : 150000) * (i + 1);
+  }
+  struct Case {
+    const char* file;
+    int32_t reportMode, masterMode;
+    std::vector<int32_t> apexes;  // x of each pointer, REF first
+  };
+  const Case kCases[] = {
+      {"/data/up/a.sor", 0, 0, {100, 200, 400, 600}},
+      {"/DATA/DOWN/a.sor", 0, 0, {100, 300, 500, 700}},  // the directory compares without case
+      {"/elsewhere/a.sor", 0, 0, {100, 200, 400, 600}},  // neither: site 1
+      {"/data/down/a.sor", 1, 1, {100, 300, 450, 600}},
+      {"/data/up/a.sor", 1, 1, {100, 200, 300, 400}},
+  };
+  static int32_t mode = 0;
+  Lib().SetReportModeSource([] { return mode; });
+  for (const Case& c : kCases) {
+    mode = c.reportMode;
+    report.SetMasterMode(c.reportMode, c.masterMode);
+    std::snprintf(drawer.FileName, sizeof drawer.FileName, "%s", c.file);
+    RecordingDc dc;
+    drawer.DrawWave(t, dc, Rect{0, 0, 1000, 400}, EventMarkMaster, 1, 0, 0);
+    std::vector<int32_t> apexes;
+    for (const DcRecord& r : dc.RecordsOf(DcOp::Polygon)) apexes.push_back(r.points[0].x);
+    EXPECT_EQ(apexes, c.apexes) << c.file << " " << c.reportMode;
+    EXPECT_EQ(drawtest::Texts(dc), (std::vector<std::string>{"R", "1", "2", "E"})) << c.file;
+  }
+}
+
 // ---- Trace cells ----
 
 class TraceCellTest : public DrawWaveFormTest {
@@ -462,6 +510,56 @@ TEST_F(TraceCellTest, NoTraceDrawsTheEmptyGrid) {
   ASSERT_EQ(dc.RecordsOf(DcOp::Rectangle).size(), 1u);
   EXPECT_TRUE(dc.RecordsOf(DcOp::TextOut).empty());
   EXPECT_TRUE(HasRect(dc, DcOp::Rectangle, {3, 4, 597, 429}));
+}
+
+TEST_F(TraceCellTest, PreparationBySetInUse) {
+  platform::testing::TempDir dir;
+  ZeltoOtdrData* current = Cell();
+  const std::string file = dir.File("stored.vtd");
+  DataFileRW rw;
+  ASSERT_EQ(rw.Save(file.c_str(), *current), 1);
+  current->Modified = 0;
+  // The view as the user left it: cursor, a marker, REF and the two-point method.
+  current->Header->Cursor = 500000;
+  current->SetMarker(MarkerM1, 300000);
+  current->Header->FixedPoints[FixedPointRef] = 100000;
+  current->SetApproximationMethod(1);
+  current->Modified = 0;
+  auto cursorDrawn = [](const RecordingDc& dc) {
+    for (const DcRecord& r : dc.RecordsOf(DcOp::LineTo))
+      if (r.pen.style == platform::PenStyle::Solid && r.points[0].x == 380 && r.points[1].x == 380 &&
+          r.points[0].y == 60 && r.points[1].y == 380)
+        return true;
+    return false;
+  };
+  struct Case {
+    int32_t set;
+    bool copied;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}}) {
+    Settings().BitmapSetInUse = c.set;
+    RecordingDc dc;
+    drawer.DrawNormalImage(0, dc, Rect{0, 0, 640, 400}, file.c_str(), 0, -1);
+    // Save As shows the reloaded file with the marks of the view; Convert as it was stored.
+    EXPECT_EQ(cursorDrawn(dc), c.copied) << c.set;
+    EXPECT_EQ(TextFrom(dc, {20, 240}), c.copied ? "REF" : "") << c.set;
+    EXPECT_EQ(TextFrom(dc, {60, 280}), c.copied ? "TPA" : "LSA") << c.set;
+    EXPECT_EQ(current->Modified, 0) << c.set;
+  }
+
+  // A report page in waveform print against the master takes the master's REF of the cell's
+  // direction into the trace it draws.
+  Settings().BitmapSetInUse = -1;
+  ReportData& report = *GlobalReportData();
+  report.SetMasterMode(1, 1);
+  report.RefSet[1] = 1;
+  report.RefPosition[1] = 200000;
+  Lib().SetReportModeSource([] { return 1; });
+  RecordingDc page;
+  drawer.DrawNormalImage(1, page, Rect{0, 0, 640, 400}, nullptr, 0, -1);
+  EXPECT_EQ(current->Header->FixedPoints[FixedPointRef], 200000);
+  EXPECT_EQ(current->Modified, 1);
+  EXPECT_EQ(TextFrom(page, {80, 380}), "  -0.203   km");
 }
 
 }  // namespace
