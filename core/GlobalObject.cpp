@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "analysis/EventAnalyzer.h"
+#include "core/IniFile.h"
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
@@ -31,6 +32,20 @@ const char* ReportTextFromLib(int32_t textId) { return gZeltoLib ? gZeltoLib->Ge
 int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 0; }
 void ShowReportError(const char* text) {
   if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
+}
+
+// The trace list of the run. It is made and freed here so that the start-up order stays in
+// one place.
+OtdrDataList* NewTraceList() { return nullptr; }
+void DeleteTraceList(OtdrDataList* list) { (void)list; }
+
+// Applies the start-up language: the text row, the Language setting (no modified flag: a
+// language is never stored), fresh fonts, and the broadcast that no window hears yet.
+void ApplyLanguage(int32_t language) {
+  if (!gZeltoLib->SetLanguageField(language)) return;
+  if (gAppData) gAppData->Language = language;
+  if (gZeltoResource) gZeltoResource->ReleaseFonts();
+  gZeltoLib->BroadcastUpdate(UpdLanguage);
 }
 
 }  // namespace
@@ -64,23 +79,38 @@ KeywordTable GlobalObject::GetKeywordTable(int32_t index) const {
 void GlobalObject::CreateAll() {
   scratch_ = std::make_unique<char[]>(kScratchBufferSize);
   programDirectory_ = std::make_unique<char[]>(kProgramDirectorySize);
-  ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
+  if (programDirectoryOverride_.empty() || programDirectoryOverride_.size() >= kProgramDirectorySize)
+    ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
+  else
+    std::memcpy(programDirectory_.get(), programDirectoryOverride_.c_str(), programDirectoryOverride_.size() + 1);
   for (int32_t i = 0; i < KeywordTableCount; ++i) tables_[i] = ::GetKeywordTable(i);
 
-  gZeltoLib = new ZeltoLib();
+  gZeltoLib = new ZeltoLib();  // texts in Japanese and English, language English
   SetReportTextSource(ReportTextFromLib);
   SetReportErrorSink(ShowReportError);
   gZeltoResource = new ZeltoResource();
   gAppData = new ZeltoAppData();
   SetMasterDistanceUnitSource(DistanceUnitFromSettings);
-  // The trace list joins here when it is built.
+  gOtdrDataList = NewTraceList();
   delete InstallGlobalReportData(new ReportData());
-  // The report controller and the INI files join here when they are built.
+  // The report controller (gReportFlow) joins here when it is built.
+  gIniFile = new IniFile();
   gEventAnalyzer = new EventAnalyzer();
+
+  // A missing or unreadable file leaves the defaults.
+  gIniFile->Load();
+  gZeltoLib->LoadTextOverrides();
+  const char* userTitle = gZeltoLib->GetText(LanguageUser, 1);
+  ApplyLanguage(userTitle && userTitle[0] ? LanguageUser : gAppData->Language);
 }
 
 void GlobalObject::DestroyAll() {
+  if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
+
+  // The report controller (gReportFlow) goes first when it is built.
   delete InstallGlobalReportData(nullptr);
+  DeleteTraceList(gOtdrDataList);
+  gOtdrDataList = nullptr;
   SetMasterDistanceUnitSource(nullptr);
   delete gAppData;
   gAppData = nullptr;
@@ -90,6 +120,8 @@ void GlobalObject::DestroyAll() {
   SetReportTextSource(nullptr);
   delete gZeltoLib;
   gZeltoLib = nullptr;
+  delete gIniFile;
+  gIniFile = nullptr;
   delete gEventAnalyzer;
   gEventAnalyzer = nullptr;
   scratch_.reset();

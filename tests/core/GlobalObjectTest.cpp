@@ -15,6 +15,7 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     ASSERT_NE(gAppData, nullptr);
     ASSERT_NE(GlobalReportData(), nullptr);
     ASSERT_NE(gEventAnalyzer, nullptr);
-    // The singletons of the parts still to come stay empty.
-    EXPECT_EQ(gOtdrDataList, nullptr);
+    ASSERT_NE(gIniFile, nullptr);
+    // The report controller is still to come.
     EXPECT_EQ(gReportFlow, nullptr);
-    EXPECT_EQ(gIniFile, nullptr);
     // Texts start in English, the settings at their defaults and unmodified.
     EXPECT_EQ(gZeltoLib->GetLanguage(), LanguageEnglish);
     EXPECT_EQ(gAppData->Modified, 0);
@@ -69,6 +69,8 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gAppData, nullptr);
     EXPECT_EQ(GlobalReportData(), nullptr);
     EXPECT_EQ(gEventAnalyzer, nullptr);
+    EXPECT_EQ(gIniFile, nullptr);
+    EXPECT_EQ(gOtdrDataList, nullptr);
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
     EXPECT_STREQ(global.GetProgramDirectory(), "");
     global.DestroyAll();  // a second run finds nothing to free
@@ -77,8 +79,10 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
 }
 
 TEST(GlobalObject, ReportModelHooksFollowTheServices) {
+  testing_support::TempDir programDir;
   GlobalObject global;
   gGlobalObject = &global;
+  global.UseProgramDirectory(programDir.Path().c_str());
   global.CreateAll();
 
   // Texts come from the tables in the language in force.
