@@ -123,7 +123,10 @@ bool ParseIniWindowLayout(const char* text, int32_t (&fields)[5]) {
 // ---- The object
 
 IniFile::IniFile() {
-  const char* dir = gGlobalObject ? gGlobalObject->GetProgramDirectory() : ".";
+  const char* dir = gGlobalObject ? gGlobalObject->GetProgramDirectory() : "";
+  // Without a program directory there is nowhere to keep the files: both paths stay empty and
+  // every read and write finds nothing (rather than a file in the root or the current directory).
+  if (!dir[0]) return;
   // The program INI is named before the file is read, while ApplicationType is still 0, so
   // it always carries the first product name.
   if (gZeltoLib) {

@@ -203,4 +203,25 @@ TEST(Startup, DestroyingAPartlyMadeSetIsClean) {
   }
 }
 
+TEST(Startup, WithoutAProgramDirectoryNoFileIsTouched) {
+  TempDir t;
+  InDirectory here(t.Path());
+  ASSERT_TRUE(here.Ok());
+  {
+    GlobalObject global;  // never made: no program directory
+    gGlobalObject = &global;
+    gAppData = new ZeltoAppData();
+    gIniFile = new IniFile();
+    EXPECT_STREQ(gIniFile->GetPath(IniFile::ProgramIni), "");
+    EXPECT_EQ(gIniFile->Load(), 1);
+    gAppData->SetGrid(0);
+    EXPECT_EQ(gIniFile->NeedsSaving(), 1);
+    EXPECT_EQ(gIniFile->Save(), 0);
+  }  // the destructor frees both and tries the save once more
+  gGlobalObject = nullptr;
+  EXPECT_EQ(gAppData, nullptr);
+  EXPECT_EQ(gIniFile, nullptr);
+  EXPECT_EQ(t.EntryCount(), 0);
+}
+
 }  // namespace
