@@ -12,6 +12,9 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
+#include "trace/OtdrDataList.h"
+#include "trace/ProgramTraceServices.h"
+#include "trace/TraceServices.h"
 
 GlobalObject* gGlobalObject = nullptr;
 ZeltoLib* gZeltoLib = nullptr;
@@ -26,26 +29,14 @@ const platform::Window* gFrameWindow = nullptr;
 namespace {
 
 UpdateReceiver* g_receivers[ReceiverKindCount] = {};
+// The trace services in force before the program's own were installed.
+TraceServices* g_previousTraceServices = nullptr;
 
 // The report model's hooks into the texts, the settings and the message boxes.
 const char* ReportTextFromLib(int32_t textId) { return gZeltoLib ? gZeltoLib->GetText(textId) : ""; }
 int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 0; }
 void ShowReportError(const char* text) {
   if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
-}
-
-// The trace list of the run. It is made and freed here so that the start-up order stays in
-// one place.
-OtdrDataList* NewTraceList() { return nullptr; }
-void DeleteTraceList(OtdrDataList* list) { (void)list; }
-
-// Applies the start-up language: the text row, the Language setting (no modified flag: a
-// language is never stored), fresh fonts, and the broadcast that no window hears yet.
-void ApplyLanguage(int32_t language) {
-  if (!gZeltoLib->SetLanguageField(language)) return;
-  if (gAppData) gAppData->Language = language;
-  if (gZeltoResource) gZeltoResource->ReleaseFonts();
-  gZeltoLib->BroadcastUpdate(UpdLanguage);
 }
 
 }  // namespace
@@ -91,7 +82,8 @@ void GlobalObject::CreateAll() {
   gZeltoResource = new ZeltoResource();
   gAppData = new ZeltoAppData();
   SetMasterDistanceUnitSource(DistanceUnitFromSettings);
-  gOtdrDataList = NewTraceList();
+  gOtdrDataList = new OtdrDataList();  // eight empty slots, no current trace
+  g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
   // The report controller (gReportFlow) joins here when it is built.
   gIniFile = new IniFile();
@@ -101,7 +93,9 @@ void GlobalObject::CreateAll() {
   gIniFile->Load();
   gZeltoLib->LoadTextOverrides();
   const char* userTitle = gZeltoLib->GetText(LanguageUser, 1);
-  ApplyLanguage(userTitle && userTitle[0] ? LanguageUser : gAppData->Language);
+  // The language also goes into the Language setting without marking it changed; no window
+  // exists yet to hear the broadcast.
+  gZeltoLib->SetLanguage(userTitle && userTitle[0] ? LanguageUser : gAppData->Language);
 }
 
 void GlobalObject::DestroyAll() {
@@ -109,8 +103,11 @@ void GlobalObject::DestroyAll() {
 
   // The report controller (gReportFlow) goes first when it is built.
   delete InstallGlobalReportData(nullptr);
-  DeleteTraceList(gOtdrDataList);
+  // The list closes its traces while the settings still exist.
+  delete gOtdrDataList;
   gOtdrDataList = nullptr;
+  if (&GetTraceServices() == &ProgramTraceServices()) SetTraceServices(g_previousTraceServices);
+  g_previousTraceServices = nullptr;
   SetMasterDistanceUnitSource(nullptr);
   delete gAppData;
   gAppData = nullptr;

@@ -11,6 +11,11 @@ inline constexpr int32_t kEventCommentLength = 60;
 // A marker index that was never set (beside -1).
 inline constexpr int32_t kUnsetMarkerIndex = -32768;
 
+// The six markers in slot order, which is also their required order along the trace. M1, M2
+// and M3 are the main markers; Y1 and Y3 bound the left fit, Y2 starts the right fit.
+enum MarkerKind : int32_t { MarkerM1 = 0, MarkerY1 = 1, MarkerY3 = 2, MarkerM2 = 3, MarkerY2 = 4, MarkerM3 = 5 };
+inline constexpr int32_t kMarkerKindCount = 6;
+
 enum EventRole : int32_t {
   EventRoleEvent = 0,
   EventRoleStart = 1,
@@ -32,4 +37,12 @@ struct OtdrEventData {
   int32_t ExtraCodes[3] = {-1, -1, -1}; // carried by the text format only
   int32_t Role = EventRoleEvent;
   char Comment[kEventCommentLength + 1] = {};
+
+  // The sample index in a marker slot; 0 for a kind above 5.
+  int32_t GetMarker(uint32_t kind) const { return kind < kMarkerKindCount ? Markers[kind] : 0; }
+  void SetMarker(uint32_t kind, int32_t index) {
+    if (kind < kMarkerKindCount) Markers[kind] = index;
+  }
+  // Keeps at most kEventCommentLength bytes and a NUL; null stores "".
+  void SetComment(const char* text);
 };

@@ -285,5 +285,45 @@ class ZeltoOtdrData : public OtdrFileData, public OtdrDataData {
   int32_t CenterCursorY(double levelOffset);
   int32_t CenterCursor(double levelOffset);
 
+  // Markers, by MarkerKind; a negative position is unset. Definitions in ZeltoOtdrDataEvents.cpp.
+  int32_t GetMarker(uint32_t kind) const;
+  // Clears SelectedEvent and MarkerResultValid in every case; Modified unchanged.
+  void SetMarker(uint32_t kind, int32_t position);
+  int32_t CanPlaceMarker(uint32_t kind, int32_t position) const;
+  int32_t CountMarkers() const;
+  int32_t ComputeMarkerResult();
+  // The marker measurement, computed first when not valid; NoValue where it has no value.
+  int32_t GetLoss12();
+  int32_t GetUnitLoss12();
+  int32_t GetLoss23();
+  int32_t GetUnitLoss23();
+  int32_t GetSpliceLoss();
+  int32_t GetReturnLoss();
+  int32_t IsReturnLossExact();
+  int32_t GetMarkerSpan12() const;
+  int32_t GetMarkerSpan23() const;
+
+  // Event entries <-> the instrument-style tables. mode 1 after a fresh search, 0 after a
+  // recomputation. Returns the entry count.
+  int32_t LoadEventsFromTables(int32_t mode);
+  void StoreEventsToTables();
+  // A new automatic search that keeps comments, section IORs and REF; 0 when REF lies at or
+  // beyond the fibre end.
+  int32_t RunAutoSearch();
+  // The KwEventKind id of an entry: 0 reflective, 1 loss, 2 gain.
+  int32_t GetEventKind(int32_t index) const;
+  int32_t InsertEvent();
+  int32_t DeleteEvent(int32_t index);
+  int32_t DeleteEvents(int32_t first, int32_t last);
+  int32_t MoveStartToMarker();
+  int32_t MoveEndToMarker();
+  // Pulls every entry's M1, M3 and Y2 into bounds: mode 0 by the neighbours, 1 by the fibre.
+  void FitEventMarkers(int32_t mode);
+
+  int32_t SupportsApproximation() const;
+  void ApplyApproximation();
+  void UndoApproximation();
+  void DiscardSavedSamples();
+
   uint16_t Logcor = 0;
 };

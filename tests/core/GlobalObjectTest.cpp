@@ -16,6 +16,9 @@
 #include "report/ReportData.h"
 #include "report/ReportText.h"
 #include "tests/support/TestFiles.h"
+#include "trace/OtdrDataList.h"
+#include "trace/ProgramTraceServices.h"
+#include "trace/TraceServices.h"
 
 namespace {
 
@@ -41,6 +44,11 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     ASSERT_NE(GlobalReportData(), nullptr);
     ASSERT_NE(gEventAnalyzer, nullptr);
     ASSERT_NE(gIniFile, nullptr);
+    // An empty trace list, and the trace record's services answer from the run's objects.
+    ASSERT_NE(gOtdrDataList, nullptr);
+    EXPECT_EQ(gOtdrDataList->GetCount(), 0);
+    EXPECT_EQ(gOtdrDataList->GetTrace(-1), nullptr);
+    EXPECT_EQ(&GetTraceServices().Settings(), gAppData);
     // The report controller is still to come.
     EXPECT_EQ(gReportFlow, nullptr);
     // Texts start in English, the settings at their defaults and unmodified.
@@ -71,6 +79,7 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gEventAnalyzer, nullptr);
     EXPECT_EQ(gIniFile, nullptr);
     EXPECT_EQ(gOtdrDataList, nullptr);
+    EXPECT_NE(&GetTraceServices(), &ProgramTraceServices());
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
     EXPECT_STREQ(global.GetProgramDirectory(), "");
     global.DestroyAll();  // a second run finds nothing to free
