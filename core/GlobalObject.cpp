@@ -70,10 +70,11 @@ KeywordTable GlobalObject::GetKeywordTable(int32_t index) const {
 void GlobalObject::CreateAll() {
   scratch_ = std::make_unique<char[]>(kScratchBufferSize);
   programDirectory_ = std::make_unique<char[]>(kProgramDirectorySize);
-  if (programDirectoryOverride_.empty() || programDirectoryOverride_.size() >= kProgramDirectorySize)
+  if (programDirectoryOverride_.empty()) {
     ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
-  else
+  } else if (programDirectoryOverride_.size() < kProgramDirectorySize) {
     std::memcpy(programDirectory_.get(), programDirectoryOverride_.c_str(), programDirectoryOverride_.size() + 1);
+  }  // a given directory that does not fit leaves none, so no file is read or written elsewhere
   for (int32_t i = 0; i < KeywordTableCount; ++i) tables_[i] = ::GetKeywordTable(i);
 
   gZeltoLib = new ZeltoLib();  // texts in Japanese and English, language English

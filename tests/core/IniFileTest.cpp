@@ -489,4 +489,21 @@ TEST(IniFile, AFailedSaveLeavesBothFilesAsTheyWere) {
   EXPECT_TRUE(Contains(ReadFileBytes(ReportIni(t)), "StartCoreNo=5\r\n"));
 }
 
+TEST(IniFile, SettingsResetAfterAnOldVersionReachTheFile) {
+  TempDir t;
+  WriteFileBytes(ProgramIni(t), "[KX6604B]\r\nVersion=0.50.00\r\n[View]\r\nDistanceUnit=mile\r\n[Color]\r\nBackground=White\r\n");
+  {
+    ProgramRun run(t.Path());
+    EXPECT_STREQ(gAppData->VersionText, "0.50.00");
+    EXPECT_EQ(gAppData->DistanceUnit, 1);
+    // What the start-up does with a file of a "0." version: every default, then its own version.
+    gAppData->SetDefaults();
+    gAppData->SetVersionText("2.55.01");
+  }
+  const std::string text = ReadFileBytes(ProgramIni(t));
+  EXPECT_TRUE(Contains(text, "[KX6604B]\r\nVersion=2.55.01\r\n")) << text;
+  EXPECT_TRUE(Contains(text, "DistanceUnit=km\r\n"));
+  EXPECT_TRUE(Contains(text, "Background=Black\r\n"));
+}
+
 }  // namespace
