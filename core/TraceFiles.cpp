@@ -10,6 +10,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoResource.h"
 #include "formats/SorFile.h"
+#include "formats/TraFile.h"
 #include "formats/VtdFile.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
@@ -155,10 +156,11 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
       static SorFile sor(host);
       return sor.ReadSorLabel(path);
     }
-    // The instrument formats' label readers plug in here: *.TRA and *.TRB, *.4 and *.5, no
-    // extension and *.WAV.
     case FileTypeTra:
+      return ReadTraLabel(path);
     case FileTypeTrb:
+      return ReadTrbLabel(path);
+    // The label readers of *.4 and *.5, and of files without extension and *.WAV, plug in here.
     case FileType4:
     case FileType5:
     case FileTypeNoExtension:
