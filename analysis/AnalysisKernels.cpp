@@ -1,0 +1,352 @@
+#include "analysis/AnalysisKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Loops over points take at most this many: no index of a 16-bit sample array needs more,
+// and a count from a damaged file must not turn into a minutes-long loop.
+constexpr int64_t kMaxLoopPoints = int64_t{1} << 17;
+
+struct PowerTables {
+  PowerEntry low[256];
+  PowerEntry high[256];
+};
+
+PowerEntry NormalisedPower(double exponent10) {
+  int binary = 0;
+  double fraction = std::frexp(std::pow(10.0, exponent10), &binary);  // value = fraction x 2^binary
+  int64_t mantissa = std::llround(fraction * 65536.0);                // 32768..65536
+  int exponent = binary - 16;
+  if (mantissa > 65535) {  // rounding reached the next power of two
+    mantissa /= 2;
+    ++exponent;
+  }
+  return PowerEntry{static_cast<uint16_t>(mantissa), static_cast<int16_t>(exponent)};
+}
+
+const PowerTables& Tables() {
+  static const PowerTables tables = [] {
+    PowerTables t;
+    for (int b = 1; b < 256; ++b) {
+      t.low[b] = NormalisedPower(b / 5000.0);
+      t.high[b] = NormalisedPower(256.0 * b / 5000.0);
+    }
+    return t;
+  }();
+  return tables;
+}
+
+int64_t SumRange(int64_t a, int64_t b, Samples s) {  // a <= b; outside reads are 0
+  int64_t lo = std::max<int64_t>(a, 0);
+  int64_t hi = std::min<int64_t>(b, int64_t{s.count} - 1);
+  int64_t sum = 0;
+  for (int64_t i = lo; i <= hi; ++i) sum += s.data[i];
+  return sum;
+}
+
+int32_t Limit32000(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -32000, 32000)); }
+
+template <typename T>
+void Put(std::span<T> out, int64_t i, T v) {
+  if (i >= 0 && i < static_cast<int64_t>(out.size())) out[static_cast<size_t>(i)] = v;
+}
+
+}  // namespace
+
+const PowerEntry* LowBytePowerTable() { return Tables().low; }
+const PowerEntry* HighBytePowerTable() { return Tables().high; }
+
+uint64_t SamplePower(uint16_t s) {
+  const PowerEntry& lo = Tables().low[s & 0xFF];
+  const PowerEntry& hi = Tables().high[s >> 8];
+  uint64_t m = uint64_t{lo.mantissa} * hi.mantissa;
+  int e = lo.exponent + hi.exponent;
+  return e >= 0 ? m << e : m >> -e;
+}
+
+int32_t ClampResult(double x) {
+  if (std::isnan(x)) return kResultLimit;
+  if (x > kResultLimit) return kResultLimit;
+  if (x < -kResultLimit) return -kResultLimit;
+  return static_cast<int32_t>(x);
+}
+
+int32_t TruncateToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 2147483647.0) return INT32_MAX;
+  if (x <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(x);
+}
+
+void ShellSortU16(uint16_t* array, int32_t n) {
+  if (!array) return;
+  for (int32_t gap = n / 2; gap > 0; gap /= 2) {
+    for (int32_t i = gap; i < n; ++i) {
+      uint16_t v = array[i];
+      int32_t j = i;
+      for (; j >= gap && array[j - gap] > v; j -= gap) array[j] = array[j - gap];
+      array[j] = v;
+    }
+  }
+}
+
+LeastSquaresSums SumLeastSquares(int32_t firstX, int32_t n, int32_t step, Samples s) {
+  LeastSquaresSums sums;
+  int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  for (int64_t k = 0; k < points; ++k) {
+    int64_t x = int64_t{firstX} + k * step;
+    if (x < -kMaxLoopPoints || x > kMaxLoopPoints) continue;  // keeps the products in range
+    int64_t y = s[x];
+    ++sums.n;
+    sums.sx += x;
+    sums.sy += y;
+    sums.sxx += x * x;
+    sums.sxy += x * y;
+  }
+  return sums;
+}
+
+bool LeastSquaresLine(int32_t first, int32_t n, int32_t step, Samples s, LineFit& out) {
+  out = LineFit{};
+  if (n <= 0) return false;
+  LeastSquaresSums q = SumLeastSquares(first, n, step, s);
+  if (q.n == 0) return false;
+  __int128 d = static_cast<__int128>(q.n) * q.sxx - static_cast<__int128>(q.sx) * q.sx;
+  if (d == 0) return false;
+  __int128 num = static_cast<__int128>(q.n) * q.sxy - static_cast<__int128>(q.sx) * q.sy;
+  double slope = static_cast<double>(num) / static_cast<double>(d);
+  double intercept = (static_cast<double>(q.sy) - static_cast<double>(q.sx) * slope) / static_cast<double>(q.n);
+  out.slope = static_cast<float>(slope);
+  out.intercept = static_cast<float>(intercept);
+  return true;
+}
+
+bool FitLineLeastSquares(int32_t a, int32_t b, Samples s, LineFit& out) {
+  out = LineFit{};
+  if (a == b) return false;
+  int64_t count = std::llabs(int64_t{b} - a) + 1;
+  return LeastSquaresLine(std::min(a, b), static_cast<int32_t>(std::min<int64_t>(count, kMaxLoopPoints)), 1, s, out);
+}
+
+bool FitLineTwoPoint(int32_t i, int32_t j, Samples s, LineFit& out) {
+  out = LineFit{};
+  if (i == j) return false;
+  double si = s[i], sj = s[j];
+  double di = static_cast<double>(i) - j;
+  out.slope = static_cast<float>((si - sj) / di);
+  out.intercept = static_cast<float>((sj * i - si * j) / di);
+  return true;
+}
+
+bool FitLineByMethod(bool twoPoint, int32_t a, int32_t b, Samples s, LineFit& out) {
+  return twoPoint ? FitLineTwoPoint(a, b, s, out) : FitLineLeastSquares(a, b, s, out);
+}
+
+PowerSum80 SumReturnLoss(int32_t first, int32_t n, Samples s) {
+  unsigned __int128 sum = 0;
+  int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  for (int64_t k = 0; k < points; ++k) sum += SamplePower(s[int64_t{first} + k]);
+  PowerSum80 out;
+  out.low = static_cast<uint16_t>(sum);
+  out.middle = static_cast<uint16_t>(sum >> 16);
+  out.high = static_cast<uint16_t>(sum >> 32);
+  out.overflow = static_cast<uint32_t>(sum >> 48);
+  return out;
+}
+
+int64_t SumAbsResiduals(uint32_t a, int32_t b, int32_t firstX, int32_t n, int32_t step, Samples s) {
+  int64_t sum = 0;
+  int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  for (int64_t k = 0; k < points; ++k) {
+    int64_t x = int64_t{firstX} + k * step;
+    if (x < -kMaxLoopPoints || x > kMaxLoopPoints) continue;
+    int64_t line = (static_cast<int64_t>(a) * x) >> 16;  // floor, also for negative x
+    sum += std::llabs(int64_t{b} - line - s[x]);
+  }
+  return sum;
+}
+
+void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::span<uint16_t> destination) {
+  int64_t first = std::max<int64_t>(start, 0);
+  int64_t last = std::min<int64_t>(end, static_cast<int64_t>(destination.size()) - 1);
+  for (int64_t i = first; i <= last; ++i) {
+    int64_t q = (i - start) * c;
+    q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);  // floor
+    int64_t v = int64_t{source[i]} + q;
+    bool fits = q >= 0 && q <= 65535 && v >= 0 && v <= 65535;
+    destination[static_cast<size_t>(i)] = fits ? static_cast<uint16_t>(v) : uint16_t{65000};
+  }
+}
+
+void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t d, Samples s,
+                      std::span<int16_t> out) {
+  if (w < 1) w = 1;
+  int64_t newer = SumRange(int64_t{start} + g, int64_t{start} + g + w - 1, s);
+  int64_t older = SumRange(int64_t{start} - w, int64_t{start} - 1, s);
+  int64_t stop = std::min<int64_t>(std::max(end, start + 1), static_cast<int64_t>(out.size()));
+  for (int64_t i = start; i < stop; ++i) {
+    Put<int16_t>(out, i, static_cast<int16_t>(Limit32000((newer - older) / w + d)));
+    newer += int64_t{s[i + g + w]} - s[i + g];
+    older += int64_t{s[i]} - s[i - w];
+  }
+}
+
+void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
+  int64_t first = std::max<int64_t>(start, 0);
+  int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
+  int64_t sum = 0, count = 0;
+  for (int64_t i = first; i < stop; ++i) {
+    int32_t v = values[static_cast<size_t>(i)];
+    if (std::abs(v) < limit) {
+      sum += v;
+      ++count;
+    }
+  }
+  if (count == 0 || count < (int64_t{end} - start + 1) / 2) return;
+  int64_t mean = sum / count;
+  for (int64_t i = first; i < stop; ++i) {
+    int64_t v = values[static_cast<size_t>(i)] - mean;
+    values[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+  }
+}
+
+DipCounts CountDips(int32_t n, Samples s) {
+  DipCounts c;
+  int64_t positions = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  for (int64_t p = 0; p < positions; ++p) {
+    int64_t outer = SumRange(p, p + 5, s) + SumRange(p + 12, p + 17, s);
+    int64_t middle = 2 * SumRange(p + 6, p + 11, s);
+    if (outer < middle) continue;
+    int64_t depth = outer - middle;
+    if (depth > 200) ++c.over200;
+    else if (depth > 100) ++c.over100;
+    else if (depth > 50) ++c.over50;
+  }
+  return c;
+}
+
+int32_t NoiseSwing(int32_t a, int32_t b, SignedSamples x) {
+  if (b < a || int64_t{b} - a < 21) return 0;
+  int64_t stop = std::min<int64_t>(b, int64_t{a} + kMaxLoopPoints);
+  int direction = 0;
+  int32_t lastTurn = x[a];
+  int64_t sum = 0, count = 0;
+  for (int64_t i = a; i < stop; ++i) {
+    int32_t step = int32_t{x[i + 1]} - x[i];
+    if (step == 0) continue;
+    int next = step > 0 ? 1 : -1;
+    if (direction == 0) {
+      direction = next;
+      continue;
+    }
+    if (next != direction) {  // x[i] is a turning point
+      int32_t swing = std::abs(int32_t{x[i]} - lastTurn);
+      if (swing < 500) {
+        sum += swing;
+        ++count;
+      }
+      lastTurn = x[i];
+      direction = next;
+    }
+  }
+  return count >= 15 ? static_cast<int32_t>(sum / count) : 0;
+}
+
+void SmoothSamples(int32_t length, int32_t window, Samples source, std::span<uint16_t> destination) {
+  int32_t w = std::clamp(window, 2, 200);
+  int64_t len = std::min<int64_t>(std::max(length, w), kMaxLoopPoints);
+  // The source is copied first: the smoothing often runs in place, and every mean must see
+  // the original values.
+  std::vector<uint16_t> in(static_cast<size_t>(len));
+  for (int64_t i = 0; i < len; ++i) in[static_cast<size_t>(i)] = source[i];
+  Samples src(in);
+  int32_t h = w - w / 2;
+  for (int32_t k = 0; k < h; ++k)
+    Put<uint16_t>(destination, k, static_cast<uint16_t>(SumRange(0, 2 * k + 1, src) / (2 * k + 2)));
+  int64_t sum = SumRange(1, w, src);
+  for (int64_t j = 0; j < len - w; ++j) {
+    Put<uint16_t>(destination, h + j, static_cast<uint16_t>(sum / w));
+    sum += int64_t{src[j + w + 1]} - src[j + 1];
+  }
+  for (int32_t t = 0; t < w / 2; ++t) {
+    int64_t from = len - w + 1 + t;
+    Put<uint16_t>(destination, len - w + h + t,
+                  static_cast<uint16_t>(SumRange(from, len - 1, src) / (len - from)));
+  }
+}
+
+int32_t MeanLevel(int32_t a, int32_t b, Samples s) {
+  if (b < a) return s[a];
+  return static_cast<int32_t>(SumRange(a, b, s) / (int64_t{b} - a + 1));
+}
+
+int32_t CompareWindowMeans(int32_t a, int32_t b, int32_t c, Samples s) {
+  int32_t m1 = b < a ? int32_t{s[b]} : MeanLevel(a, b, s);
+  int32_t m2 = c < b ? m1 : MeanLevel(b, c, s);
+  return Limit32000(int64_t{m1} - m2);
+}
+
+void ApplyRamp(bool subtract, int32_t n, int32_t b, std::span<uint16_t> s) {
+  int64_t count = std::min<int64_t>(std::max(n, 0), static_cast<int64_t>(s.size()));
+  for (int64_t k = 0; k < count; ++k) {
+    int64_t r = k * b / 1000;
+    int64_t v = subtract ? s[static_cast<size_t>(k)] - r : s[static_cast<size_t>(k)] + r;
+    s[static_cast<size_t>(k)] = static_cast<uint16_t>(std::clamp<int64_t>(v, 0, 65535));
+  }
+}
+
+int32_t PeakIndex(int32_t start, int32_t end, Samples s) {
+  int64_t stop = std::min<int64_t>(std::max(start, end), int64_t{start} + kMaxLoopPoints);
+  uint16_t m = s[start];
+  int64_t k = start, c = 0;
+  for (int64_t i = start; i <= stop; ++i) {
+    uint16_t v = s[i];
+    if (v > m) {
+      m = v;
+      k = i;
+      c = 0;
+    } else if (v == m) {
+      ++c;
+    } else {
+      c = 0;
+    }
+  }
+  return static_cast<int32_t>(k + c / 2);
+}
+
+int32_t MaxSample(int32_t start, int32_t end, Samples s) {
+  int64_t lo = std::max<int64_t>(start, 0);
+  int64_t hi = std::min<int64_t>(end, int64_t{s.count} - 1);
+  int32_t m = 0;
+  for (int64_t i = lo; i <= hi; ++i) m = std::max<int32_t>(m, s.data[i]);
+  return m;
+}
+
+void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
+  int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  std::vector<uint16_t> in(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) in[static_cast<size_t>(i)] = x[i];
+  if (w < 2) {
+    for (int64_t i = 0; i < count; ++i) Put<uint16_t>(y, i, in[static_cast<size_t>(i)]);
+    return;
+  }
+  w = std::min(w, 300);
+  // The window's values, kept sorted ascending; an entering value goes after its equals.
+  std::vector<uint16_t> window;
+  window.reserve(static_cast<size_t>(w) + 1);
+  auto insert = [&](uint16_t v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
+  auto remove = [&](uint16_t v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
+  int64_t lo = 0, hi = -1;  // current window in[lo..hi]
+  for (int64_t i = 0; i < count; ++i) {
+    int64_t wantLo = std::max<int64_t>(0, i - w / 2);
+    int64_t wantHi = std::min<int64_t>(count - 1, i + (w - 1) / 2);
+    while (hi < wantHi) insert(in[static_cast<size_t>(++hi)]);
+    while (lo < wantLo) remove(in[static_cast<size_t>(lo++)]);
+    size_t c = window.size();
+    // Position c / 2 of the values in descending order.
+    Put<uint16_t>(y, i, window[c - 1 - c / 2]);
+  }
+}
