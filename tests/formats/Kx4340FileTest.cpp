@@ -154,7 +154,11 @@ TEST_F(Dot4Test, FieldsOutsideTheirListsAreLayoutErrors) {
   };
   for (const Case& c : cases) {
     FileImage f = MakeDot4Image(100);
-    if (c.width == 2) f.I16(c.off, static_cast<int16_t>(c.value)); else f.I32(c.off, c.value);
+    if (c.width == 2) {
+      f.I16(c.off, static_cast<int16_t>(c.value));
+    } else {
+      f.I32(c.off, c.value);
+    }
     ZeltoOtdrData t;
     EXPECT_EQ(Read(f, t), 0) << c.off << "=" << c.value;
     EXPECT_EQ(file_.GetDot4Status(), InstrumentStatusLayout) << c.off << "=" << c.value;
