@@ -132,9 +132,9 @@ void PutBlankPaddedLabel(uint8_t* field, int32_t width, const char* label) {
 }
 
 void SetTraceMarker(ZeltoOtdrData& trace, int32_t slot, int32_t position) {
-  if (trace.Header && slot >= 0 && slot < 6) trace.Header->Markers[slot] = position;
-  trace.SelectedEvent = -1;
-  trace.MarkerResultValid = 0;
+  // The files keep the markers in the header's storage order.
+  static constexpr int32_t kKindOfSlot[6] = {MarkerM1, MarkerM2, MarkerM3, MarkerY1, MarkerY2, MarkerY3};
+  if (slot >= 0 && slot < 6) trace.SetMarker(kKindOfSlot[slot], position);
 }
 
 int32_t TruncateToInt(double v) {
