@@ -9,6 +9,8 @@
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoResource.h"
+#include "formats/Kx4340File.h"
+#include "formats/NoExtWavFile.h"
 #include "formats/SorFile.h"
 #include "formats/TraFile.h"
 #include "formats/VtdFile.h"
@@ -142,6 +144,14 @@ class SorLabelHost final : public SorFileHost {
   void ApplyApproximation(ZeltoOtdrData&) override {}
 };
 
+// Likewise for the *.4, *.5, extension-less and WAV label readers.
+class InstrumentLabelHost final : public Kx4340FileHost {
+ public:
+  int32_t GetLoadZoomMode() override { return 0; }
+  AnalysisContext GetAnalysisContext() override { return {}; }
+  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
+};
+
 }  // namespace
 
 const char* ReadFileLabel(const char* path, int32_t type, const ReportData* report) {
@@ -160,12 +170,18 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
       return ReadTraLabel(path);
     case FileTypeTrb:
       return ReadTrbLabel(path);
-    // The label readers of *.4 and *.5, and of files without extension and *.WAV, plug in here.
     case FileType4:
-    case FileType5:
+    case FileType5: {
+      static InstrumentLabelHost host;
+      static Kx4340File file(host);
+      return file.ReadDot4Label(path);
+    }
     case FileTypeNoExtension:
-    case FileTypeWav:
-      return nullptr;
+    case FileTypeWav: {
+      static InstrumentLabelHost host;
+      static NoExtWavFile file(host);
+      return FileTypeOfPath(path) == FileTypeWav ? file.ReadWavLabel(path) : file.ReadNoExtLabel(path);
+    }
     case FileTypeStd:
       return report ? MasterFile::ReadLabel(path) : nullptr;
     case FileTypeItm:
