@@ -9,7 +9,10 @@
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoResource.h"
+#include "formats/Kx4340File.h"
+#include "formats/NoExtWavFile.h"
 #include "formats/SorFile.h"
+#include "formats/TraFile.h"
 #include "formats/VtdFile.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
@@ -141,6 +144,14 @@ class SorLabelHost final : public SorFileHost {
   void ApplyApproximation(ZeltoOtdrData&) override {}
 };
 
+// Likewise for the *.4, *.5, extension-less and WAV label readers.
+class InstrumentLabelHost final : public Kx4340FileHost {
+ public:
+  int32_t GetLoadZoomMode() override { return 0; }
+  AnalysisContext GetAnalysisContext() override { return {}; }
+  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
+};
+
 }  // namespace
 
 const char* ReadFileLabel(const char* path, int32_t type, const ReportData* report) {
@@ -155,15 +166,22 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
       static SorFile sor(host);
       return sor.ReadSorLabel(path);
     }
-    // The instrument formats' label readers plug in here: *.TRA and *.TRB, *.4 and *.5, no
-    // extension and *.WAV.
     case FileTypeTra:
+      return ReadTraLabel(path);
     case FileTypeTrb:
+      return ReadTrbLabel(path);
     case FileType4:
-    case FileType5:
+    case FileType5: {
+      static InstrumentLabelHost host;
+      static Kx4340File file(host);
+      return file.ReadDot4Label(path);
+    }
     case FileTypeNoExtension:
-    case FileTypeWav:
-      return nullptr;
+    case FileTypeWav: {
+      static InstrumentLabelHost host;
+      static NoExtWavFile file(host);
+      return FileTypeOfPath(path) == FileTypeWav ? file.ReadWavLabel(path) : file.ReadNoExtLabel(path);
+    }
     case FileTypeStd:
       return report ? MasterFile::ReadLabel(path) : nullptr;
     case FileTypeItm:

@@ -5,6 +5,8 @@
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoLib.h"
+#include "formats/Kx4340File.h"
+#include "formats/NoExtWavFile.h"
 #include "formats/SorFile.h"
 #include "formats/TraFile.h"
 #include "formats/VtdFile.h"
@@ -51,6 +53,17 @@ void CorrectAfterLoad(ZeltoOtdrData& trace, int32_t type) {
     ResetDisplayScale(trace);
 }
 
+// What the *.4, *.5, extension-less and WAV readers need of the program.
+class ProgramInstrumentHost final : public Kx4340FileHost {
+ public:
+  int32_t GetLoadZoomMode() override { return ::GetLoadZoomMode(GetTraceServices().Settings(), GlobalReportData()); }
+  AnalysisContext GetAnalysisContext() override { return MakeTraceAnalysisContext(); }
+  int32_t LoadEventsFromTables(ZeltoOtdrData& trace, int32_t mode) override { return trace.LoadEventsFromTables(mode); }
+};
+
+// An instrument format's status: 1 is a layout error, anything else a failed read.
+int32_t InstrumentResult(int32_t status) { return status == InstrumentStatusLayout ? DataFileLayout : DataFileReadFailed; }
+
 TraFileContext MakeTraContext() {
   TraFileContext context;
   ZeltoAppData& settings = GetTraceServices().Settings();
@@ -71,6 +84,22 @@ int32_t DataFileRW::Load(const char* path, ZeltoOtdrData& trace) {
       TraFile tra(type);
       ok = tra.Read(path, trace, MakeTraContext());
       if (!ok) result_ = tra.GetStatus() == TraStatusLayout ? DataFileLayout : DataFileReadFailed;
+      break;
+    }
+    case FileType4:
+    case FileType5: {
+      ProgramInstrumentHost host;
+      Kx4340File file(host);
+      ok = type == FileType4 ? file.ReadDot4File(path, trace) : file.ReadDot5File(path, trace);
+      if (!ok) result_ = InstrumentResult(file.GetDot4Status());
+      break;
+    }
+    case FileTypeNoExtension:
+    case FileTypeWav: {
+      ProgramInstrumentHost host;
+      NoExtWavFile file(host);
+      ok = type == FileTypeWav ? file.ReadWavFile(path, trace) : file.ReadNoExtFile(path, trace);
+      if (!ok) result_ = InstrumentResult(type == FileTypeWav ? file.GetWavStatus() : file.GetNoExtStatus());
       break;
     }
     case FileTypeVtd: {
@@ -109,6 +138,22 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
       if (trace.ResultTable->Count == 0) trace.ResultTable->Count = -1;
       TraFile tra(type);
       ok = tra.Write(path, trace, MakeTraContext());
+      break;
+    }
+    case FileType4:
+    case FileType5: {
+      if (trace.FileType != type) return 0;
+      ProgramInstrumentHost host;
+      Kx4340File file(host);
+      ok = file.WriteDot4File(path, trace);
+      break;
+    }
+    case FileTypeNoExtension:
+    case FileTypeWav: {
+      if (trace.FileType != type) return 0;
+      ProgramInstrumentHost host;
+      NoExtWavFile file(host);
+      ok = type == FileTypeWav ? file.WriteWavFile(path, trace) : file.WriteNoExtFile(path, trace);
       break;
     }
     case FileTypeVtd: {

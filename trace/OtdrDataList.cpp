@@ -77,6 +77,12 @@ bool OtdrDataList::Holds(const ZeltoOtdrData* trace) const {
 
 int32_t OtdrDataList::Open(const char* path, int32_t slot) {
   if (!path) return 0;
+  // A record keeps at most kTracePathLength bytes of its path: a longer one could never be
+  // found again, and saving under the cut name would write some other file.
+  if (std::strlen(path) > static_cast<size_t>(kTracePathLength)) {
+    ShowBox(Text(kInvalidNameText), platform::kMbOk | platform::kMbIconWarning);
+    return 0;
+  }
   const int32_t open = FindByPath(path);
   if (open >= 0) {
     Select(open);
@@ -107,9 +113,10 @@ bool OtdrDataList::ConfirmMarkerLoss(const ZeltoOtdrData& trace, const char* pat
   const std::string stem = ext.empty() ? name : name.substr(0, name.size() - ext.size() - 1);
   // The texts come from the text tables, whose user row only takes texts with exactly the
   // conversions of the built-in ones, so text 510 is a two-"%s" format here.
-  char first[512];
-  std::snprintf(first, sizeof first, Text(kNotVtdText), stem.c_str(), ext.c_str());
-  std::string question = first;
+  const char* format = Text(kNotVtdText);
+  const int n = std::snprintf(nullptr, 0, format, stem.c_str(), ext.c_str());
+  std::string question(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::snprintf(question.data(), question.size() + 1, format, stem.c_str(), ext.c_str());
   question += '\n';
   question += Text(kMarkersLostText);
   question += '\n';
@@ -126,7 +133,8 @@ int32_t OtdrDataList::Save(const char* path, int32_t slot) {
   const std::string target = path ? path : trace->Path;
   if (!ConfirmMarkerLoss(*trace, target.c_str())) return 0;
   DataFileRW io;
-  if (!io.Save(target.c_str(), *trace)) {
+  // A name the record cannot keep whole is refused like a failed write (see Open).
+  if (target.size() > static_cast<size_t>(kTracePathLength) || !io.Save(target.c_str(), *trace)) {
     ShowBox(Text(kWriteFailedText), platform::kMbOk | platform::kMbIconError);
     return 0;
   }

@@ -148,6 +148,12 @@ TEST(ReadFileLabel, TraceFormatsThatHaveALabelReader) {
   EXPECT_STREQ(label, "Span 12");
   EXPECT_EQ(ReadFileLabel(dir.File("missing.vtd").c_str(), FileTypeVtd, nullptr), nullptr);
 
+  for (const char* name : {"/fuzz/corpus/tra/v1.TRA", "/fuzz/corpus/tra/v2.TRB"}) {
+    const std::string path = std::string(ZELTO_SOURCE_DIR) + name;
+    EXPECT_NE(ReadFileLabel(path.c_str(), FileTypeAll, nullptr), nullptr) << name;
+  }
+  EXPECT_EQ(ReadFileLabel(dir.File("missing.TRA").c_str(), FileTypeAll, nullptr), nullptr);
+
   const std::string sor = std::string(ZELTO_SOURCE_DIR) + "/fuzz/corpus/sor/demo_ab.sor";
   EXPECT_NE(ReadFileLabel(sor.c_str(), FileTypeSor, nullptr), nullptr);
   const std::string junk = dir.File("junk.sor");

@@ -224,6 +224,14 @@ TEST_F(CurrentTraceOps, SettingsSwitchesAndTheirCodes) {
   EXPECT_EQ(Settings().Language, LanguageJapanese);
   EXPECT_EQ(Take(), Codes{UpdLanguage});
 
+  const std::vector<uint16_t> samples(t.Samples, t.Samples + t.GetSampleCount());
+  EXPECT_EQ(Lib().ApplyApproximation(1, 1), 1);
+  EXPECT_EQ(t.ApproximationApplied, 1);
+  EXPECT_EQ(Lib().ApplyApproximation(0, 0), 1);
+  EXPECT_EQ(t.ApproximationApplied, 0);
+  EXPECT_EQ(std::vector<uint16_t>(t.Samples, t.Samples + t.GetSampleCount()), samples);
+  EXPECT_EQ(Take(), Codes{UpdAnalysisCondition});
+
   Lib().SetCursorLink(1);
   Lib().SetSlopeFit(1);
   EXPECT_EQ(Settings().CursorLink, 1);

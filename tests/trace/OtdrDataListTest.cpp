@@ -192,6 +192,8 @@ TEST_F(TraceList, AFailedOpenShowsItsOneWarningAndChangesNothing) {
       {dir.File("NOEXT.XYZ"), "This is an invalid file name."},
       {garbage, "The format of the file is out of order."},
       {dir.File("MISSING.VTD"), "Failed to readout the file."},
+      // Longer than a record keeps: it could never be found or saved under its own name.
+      {dir.File(std::string(kTracePathLength, 'L') + ".VTD"), "This is an invalid file name."},
   };
   for (const Case& c : cases) {
     ScriptedMessageBoxes boxes;
@@ -300,6 +302,11 @@ TEST_F(TraceListSave, IntoVtdNeverAsksAndASavedTraceIsUnmodified) {
   EXPECT_STREQ(t.Path, target.c_str());
   EXPECT_NE(testing_support::ReadFileBytes(target), "old");
   EXPECT_EQ(t.Modified, 0);
+
+  ScriptedMessageBoxes boxes;
+  boxes.Expect("Failed to write into the file.", kError, platform::kIdOk);
+  EXPECT_EQ(list->Save(dir.File(std::string(kTracePathLength, 'L') + ".VTD").c_str()), 0);
+  EXPECT_STREQ(t.Path, target.c_str());
 
   EXPECT_EQ(list->Save(target.c_str(), 3), 0) << "empty slot";
   EXPECT_EQ(list->Save(target.c_str(), 8), 0);
