@@ -8,6 +8,10 @@
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoResource.h"
+#include "formats/SorFile.h"
+#include "formats/TraFile.h"
+#include "formats/VtdFile.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
@@ -15,6 +19,7 @@
 #include "report/ItemFile.h"
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
+#include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -123,19 +128,43 @@ char* MakeWindowCaption(const char* title, const ZeltoOtdrData* currentTrace, ch
   return CopyCut(caption, out, size);
 }
 
+namespace {
+
+// Reading a SOR label asks nothing of the program; this host answers the reader's questions
+// with the run's settings and otherwise does nothing.
+class SorLabelHost final : public SorFileHost {
+ public:
+  ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
+  void ShowWarning(int32_t, int32_t) override {}
+  int32_t GetLoadZoomMode() override { return 0; }
+  int32_t FiberTypeForWavelength(int32_t) override { return 0; }
+  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
+  void ApplyApproximation(ZeltoOtdrData&) override {}
+};
+
+}  // namespace
+
 const char* ReadFileLabel(const char* path, int32_t type, const ReportData* report) {
   if (type == FileTypeCsv2 || !path) return nullptr;
   switch (FileTypeOfPath(path)) {
-    // The trace formats' label readers plug in here, each under its own types:
-    // *.TRA and *.TRB, *.4 and *.5, no extension and *.WAV, *.VTD (71-byte label), *.SOR.
+    case FileTypeVtd: {
+      static char label[kLabelLength + 1];
+      return VtdFile::ReadLabel(path, label, sizeof label) ? label : nullptr;
+    }
+    case FileTypeSor: {
+      static SorLabelHost host;
+      static SorFile sor(host);
+      return sor.ReadSorLabel(path);
+    }
     case FileTypeTra:
+      return ReadTraLabel(path);
     case FileTypeTrb:
+      return ReadTrbLabel(path);
+    // The label readers of *.4 and *.5, and of files without extension and *.WAV, plug in here.
     case FileType4:
     case FileType5:
     case FileTypeNoExtension:
     case FileTypeWav:
-    case FileTypeVtd:
-    case FileTypeSor:
       return nullptr;
     case FileTypeStd:
       return report ? MasterFile::ReadLabel(path) : nullptr;
@@ -223,4 +252,9 @@ platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* t
   dc.SetTextColour(traceColour);
   dc.TextOut(platform::Point{0, 0}, text, -1);
   return bitmap;
+}
+
+platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings) {
+  if (slot < 0 || slot >= ZeltoAppData::kTraceSlots) return platform::Bitmap();
+  return MakeTraceItemBitmap(ZeltoResource::GetColor(settings.WaveformColor[slot]), text);
 }

@@ -99,3 +99,5 @@ double LevelOffsetOf(const ZeltoOtdrData& trace);
 // The label of a trace-menu item: the text on the menu background in the trace's colour, with
 // a dark outline when that colour is the menu background itself. Invalid for an empty text.
 platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* text);
+// The same in the Waveform colour setting of a trace slot 0..7 (invalid for another slot).
+platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings);

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisParams.h"
 #include "analysis/EventAnalyzer.h"
 #include "core/NumericHelpers.h"
+#include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int32_t kHeaderSlotOfKind[kMarkerKindCount] = {HdrM1, HdrY1, HdrY3, HdrM2, HdrY2, HdrM3};
 
 constexpr int32_t kInsertProhibitedText = 410;  // "Insert is prohibited in the area."
-constexpr int32_t kUpdReferencePoint = 10;
 // A loss value in the tables that means no value once it becomes an entry.
 constexpr int32_t kTableNoValue = 999999;
 
@@ -592,7 +592,7 @@ int32_t ZeltoOtdrData::MoveStartToMarker() {
     TraceServices& services = GetTraceServices();
     if (services.CurrentTrace() == this) {
       if (x >= Events[1].Markers[MarkerM2]) RunAutoSearch();
-      services.BroadcastUpdate(kUpdReferencePoint);
+      services.BroadcastUpdate(UpdReferencePoint);
     }
   }
   return 0;

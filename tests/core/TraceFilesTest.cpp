@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoResource.h"
+#include "formats/DataFileRW.h"
 #include "platform/Files.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/gdi/SystemColours.h"
@@ -132,6 +134,53 @@ TEST(ReadFileLabel, DispatchesByThePathsType) {
   EXPECT_EQ(ReadFileLabel(master.c_str(), FileTypeCsv2, &report), nullptr) << "type 9 asks for no label";
   EXPECT_EQ(ReadFileLabel(dir.File("x.XYZ").c_str(), FileTypeAll, &report), nullptr);
   EXPECT_EQ(ReadFileLabel(dir.File("x.BMP").c_str(), FileTypeAll, &report), nullptr);
+}
+
+TEST(ReadFileLabel, TraceFormatsThatHaveALabelReader) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string vtd = dir.File("Trace.vtd");
+  ZeltoOtdrData trace;
+  trace.SetLabel("Span 12");
+  ASSERT_EQ(DataFileRW().Save(vtd.c_str(), trace), 1);
+  const char* label = ReadFileLabel(vtd.c_str(), FileTypeVtd, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_STREQ(label, "Span 12");
+  EXPECT_EQ(ReadFileLabel(dir.File("missing.vtd").c_str(), FileTypeVtd, nullptr), nullptr);
+
+  for (const char* name : {"/fuzz/corpus/tra/v1.TRA", "/fuzz/corpus/tra/v2.TRB"}) {
+    const std::string path = std::string(ZELTO_SOURCE_DIR) + name;
+    EXPECT_NE(ReadFileLabel(path.c_str(), FileTypeAll, nullptr), nullptr) << name;
+  }
+  EXPECT_EQ(ReadFileLabel(dir.File("missing.TRA").c_str(), FileTypeAll, nullptr), nullptr);
+
+  const std::string sor = std::string(ZELTO_SOURCE_DIR) + "/fuzz/corpus/sor/demo_ab.sor";
+  EXPECT_NE(ReadFileLabel(sor.c_str(), FileTypeSor, nullptr), nullptr);
+  const std::string junk = dir.File("junk.sor");
+  ASSERT_TRUE(platform::WriteFileAtomic(junk.c_str(), "not a sor", 9));
+  EXPECT_EQ(ReadFileLabel(junk.c_str(), FileTypeSor, nullptr), nullptr);
+}
+
+TEST(RelabelFile, ThroughTheFileDispatcher) {
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  const std::string vtd = dir.File("Mixed.Vtd");
+  ZeltoOtdrData trace;
+  trace.SetLabel("before");
+  ASSERT_EQ(DataFileRW().Save(vtd.c_str(), trace), 1);
+  DataFileRW io;
+  EXPECT_EQ(RelabelFile(vtd.c_str(), "after", io), 1);
+  EXPECT_STREQ(ReadFileLabel(vtd.c_str(), FileTypeVtd, nullptr), "after");
+  EXPECT_FALSE(platform::FileExists(dir.File("MIXED.VTD").c_str())) << "no file under another name";
+
+  // An unreadable trace file stays exactly as it was.
+  const std::string bad = dir.File("bad.vtd");
+  const std::string junk = "no keys here\r\n";
+  ASSERT_TRUE(platform::WriteFileAtomic(bad.c_str(), junk.data(), junk.size()));
+  EXPECT_EQ(RelabelFile(bad.c_str(), "x", io), 0);
+  std::vector<uint8_t> after;
+  ASSERT_EQ(platform::ReadWholeFile(bad.c_str(), after, 1024), platform::ReadResult::Ok);
+  EXPECT_EQ(std::string(after.begin(), after.end()), junk);
 }
 
 // Records the calls of the dispatcher and answers as told.
@@ -299,6 +348,13 @@ TEST(MakeTraceItemBitmap, TextInTheTraceColourOnTheMenuBackground) {
   EXPECT_GT(CountPixels(outlined, black), 0) << "a trace in the menu colour gets a dark outline";
 
   EXPECT_FALSE(MakeTraceItemBitmap(red, "").IsValid());
+
+  ZeltoAppData settings;
+  settings.WaveformColor[2] = 5;
+  platform::Bitmap slot2 = MakeTraceItemBitmap(2, "3 /data/c.TRA", settings);
+  ASSERT_TRUE(slot2.IsValid());
+  EXPECT_GT(CountPixels(slot2, ZeltoResource::GetColor(5)), 0) << "drawn in the slot's waveform colour";
+  EXPECT_FALSE(MakeTraceItemBitmap(8, "9 x", settings).IsValid());
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "formats/DataFileRW.h"
+
+#include <cstdio>
+
+#include "core/GlobalObject.h"
+#include "core/NumericHelpers.h"
+#include "core/ZeltoLib.h"
+#include "formats/SorFile.h"
+#include "formats/VtdFile.h"
+#include "platform/MessageBox.h"
+#include "report/ReportData.h"
+#include "trace/TraceServices.h"
+#include "trace/ZeltoOtdrData.h"
+
+namespace {
+
+// What the SOR reader needs of the program, answered by the settings, the services object and
+// the record's own event operations.
+class ProgramSorHost final : public SorFileHost {
+ public:
+  ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
+  void ShowWarning(int32_t first, int32_t second) override {
+    if (gZeltoLib) gZeltoLib->ShowMessage(gZeltoLib->JoinTexts(first, second), platform::kMbOk | platform::kMbIconWarning);
+  }
+  int32_t GetLoadZoomMode() override { return ::GetLoadZoomMode(AppData(), GlobalReportData()); }
+  int32_t FiberTypeForWavelength(int32_t wavelength) override { return ZeltoLib::FiberTypeForWavelength(wavelength); }
+  int32_t LoadEventsFromTables(ZeltoOtdrData& trace, int32_t mode) override { return trace.LoadEventsFromTables(mode); }
+  void ApplyApproximation(ZeltoOtdrData& trace) override { trace.ApplyApproximation(); }
+};
+
+// After every successful read: the reference default, the set averaging count, and a view
+// that starts at the samples and does not run past their end.
+void CorrectAfterLoad(ZeltoOtdrData& trace, int32_t type) {
+  OtdrHeader& h = *trace.Header;
+  if (h.FixedPoints[FixedPointRef] == 0) h.FixedPoints[FixedPointRef] = -1;
+  if (trace.AverageSet == 0) {
+    trace.AverageSet = trace.AverageDone;
+    h.AverageSetLog2 = static_cast<uint16_t>(IntLog2(trace.AverageDone));
+  }
+  ViewState& view = trace.ViewState;
+  if (view.XOffset < trace.Sampling->StartOffset) view.XOffset = trace.Sampling->StartOffset;
+  const int64_t end = trace.IndexToDistance(trace.GetSampleCount());
+  const double zoom = view.XZoom > 0 ? view.XZoom : 1.0;
+  const int64_t width = RoundToInt(h.DistanceRange / zoom);
+  if (end < width + view.XOffset && end - view.XOffset > 0) {
+    double z = h.DistanceRange / double(end - view.XOffset);
+    view.XZoom = z < 1.0 ? 1.0 : z;
+  }
+  if (GetLoadZoomMode(GetTraceServices().Settings(), GlobalReportData()) == 0 && type != FileTypeSor)
+    ResetDisplayScale(trace);
+}
+
+}  // namespace
+
+int32_t DataFileRW::Load(const char* path, ZeltoOtdrData& trace) {
+  result_ = DataFileLoaded;
+  const int32_t type = FileTypeOfPath(path);
+  int32_t ok = 0;
+  switch (type) {
+    case FileTypeVtd: {
+      VtdFile vtd;
+      ok = vtd.Read(path, trace);
+      if (!ok) result_ = vtd.GetStatus() == VtdFile::StatusLayout ? DataFileLayout : DataFileReadFailed;
+      break;
+    }
+    case FileTypeSor: {
+      ProgramSorHost host;
+      SorFile sor(host);
+      ok = sor.ReadSorFile(path, trace);
+      if (!ok) result_ = sor.GetSorStatus() == SorStatusLayout ? DataFileLayout : DataFileReadFailed;
+      break;
+    }
+    default:
+      result_ = DataFileNotSupported;
+      break;
+  }
+  if (ok && trace.HasBlock()) CorrectAfterLoad(trace, type);
+  trace.Modified = 0;
+  return ok ? 1 : 0;
+}
+
+int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
+  if (!path || !trace.HasBlock()) return 0;
+  trace.StoreEventsToTables();
+  const int32_t type = FileTypeOfPath(path);
+  int32_t ok = 0;
+  switch (type) {
+    case FileTypeVtd: {
+      VtdFile vtd;
+      ok = vtd.Write(path, trace);
+      break;
+    }
+    case FileTypeSor: {
+      ProgramSorHost host;
+      SorFile sor(host);
+      ok = sor.WriteSorFile(path, trace);
+      break;
+    }
+    default:
+      return 0;  // not a type this record can be written as: nothing written, nothing changed
+  }
+  if (ok) {
+    std::snprintf(trace.Path, sizeof trace.Path, "%s", path);
+    trace.Modified = 1;
+  }
+  return ok;
+}

@@ -1,0 +1,68 @@
+// The program's own text trace file (*.VTD): tagged key/value lines holding every field of a
+// trace record that the program can edit, in one fixed key order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "formats/StdDataFile.h"
+
+class ZeltoOtdrData;
+
+inline constexpr int32_t kVtdKeyCount = 64;
+// The keys in table and file order.
+extern const char* const VtdKeyTable[kVtdKeyCount];
+
+class VtdFile {
+ public:
+  // The status of the last read or write, as every trace format keeps one.
+  enum Status : int32_t { StatusDone = 0, StatusLayout = 1, StatusIo = 2 };
+
+  VtdFile();
+  ~VtdFile();
+  VtdFile(const VtdFile&) = delete;
+  VtdFile& operator=(const VtdFile&) = delete;
+
+  // Reads the file into a freshly made record; 1 when it was read. 0 with StatusIo when the
+  // file cannot be read, with StatusLayout when it holds none of the format's keys.
+  int32_t Read(const char* path, ZeltoOtdrData& record);
+  // Writes the record; 1 on success. A failed write leaves any previous file untouched and
+  // the record's path and modified flag unchanged.
+  int32_t Write(const char* path, ZeltoOtdrData& record);
+  // The "Label" value of a file into buffer (empty when the file has none); 1 when the file
+  // could be read.
+  static int32_t ReadLabel(const char* path, char* buffer, size_t size);
+
+  int32_t GetStatus() const { return status_; }
+
+  // Read mode: applies the value in buffer to the record. Write mode: puts the key's name into
+  // buffer (at least 64 bytes) and its value text into Value with ValuePending set, or writes a
+  // block key itself. Returns 1 after "Data", -1 when writing "Data" failed, else 0.
+  int32_t TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record);
+
+  static constexpr size_t kValueSize = 256;
+  int32_t Mode = 1;          // 1 read, 0 write
+  int32_t ValuePending = 0;  // write mode: Value is ready to be written as one line
+  char Value[kValueSize] = {};
+
+ private:
+  void ReadEventMarkers(ZeltoOtdrData& record);
+  void ReadEventComments(ZeltoOtdrData& record);
+  void ReadSectionIors(ZeltoOtdrData& record);
+  void ReadPointMask(ZeltoOtdrData& record, const char* plainValue);
+  void ReadData(ZeltoOtdrData& record);
+  void FinishRead(ZeltoOtdrData& record);
+  int32_t WriteBlockLine(const char* line);
+  int32_t WriteEventBlocks(ZeltoOtdrData& record);
+  int32_t WritePointMask(ZeltoOtdrData& record);
+  int32_t WriteData(ZeltoOtdrData& record);
+
+  std::unique_ptr<StdDataFile> file_;
+  int32_t status_ = StatusDone;
+  double displayLeft_ = 0, displayRight_ = 0, displayTop_ = 0, displayBottom_ = 0;
+  uint32_t displaySeen_ = 0;  // one bit per display key read
+  double readIor_ = 0;
+  double sectionIorList_[102] = {};
+  int32_t sectionIorCount_ = 0;
+};

@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the TRA and TRB readers as a file image; whatever reads is rebuilt
+// by the writer (as an ordinary and as a difference trace) and read again.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "formats/TraFile.h"
+#include "trace/ZeltoOtdrData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 65535) return 0;
+  for (int32_t type : {0, 1}) {
+    TraFile format(type);
+    ZeltoOtdrData record;
+    TraFileContext context{type, type};
+    if (!format.ReadImage(data, size, record, context)) continue;
+    ZeltoOtdrData copy = record;
+    if (format.RebuildImage(record, context)) {
+      ZeltoOtdrData again;
+      format.ReadImage(record.RawImage.data(), record.RawImage.size(), again, context);
+    }
+    copy.TraceKind = TraceKindDifference;
+    copy.LevelEncoding = LevelEncodingDifference;
+    copy.SetLabel("a label of a good seventy characters to make the label block grow a lot");
+    format.RebuildImage(copy, context);
+  }
+  // The label reader works from the file.
+  static const std::string path = "/dev/shm/tra_fuzz." + std::to_string(getpid());
+  if (FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    ReadTraLabel(path.c_str());
+  }
+  return 0;
+}
