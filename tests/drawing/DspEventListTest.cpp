@@ -83,10 +83,10 @@ TEST_F(DspEventListTest, TitlesAndWidthsFollowOrderAndUnit) {
 
 TEST_F(DspEventListTest, SettingsOrderIsReadAtEveryCallAndTitlesAtBuildTitles) {
   DspEventList list(nullptr);
-  EXPECT_EQ(list.KindAt(6), ColumnEventType);
-  Settings().EventListColumnOrder[6] = ColumnIor;
+  EXPECT_EQ(list.KindAt(6), EventColumnType);
+  Settings().EventListColumnOrder[6] = EventColumnIor;
   // The rows follow at once: the IOR cell is right-aligned, not centred like the type.
-  EXPECT_EQ(list.KindAt(6), ColumnIor);
+  EXPECT_EQ(list.KindAt(6), EventColumnIor);
   EXPECT_EQ(Cell(list, 1, 6), "1.48000");
   EXPECT_EQ(list.Width(6), 5);  // the width waits for BuildTitles
   list.BuildTitles();
