@@ -11,6 +11,9 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
+#include "trace/OtdrDataList.h"
+#include "trace/ProgramTraceServices.h"
+#include "trace/TraceServices.h"
 
 GlobalObject* gGlobalObject = nullptr;
 ZeltoLib* gZeltoLib = nullptr;
@@ -25,6 +28,8 @@ const platform::Window* gFrameWindow = nullptr;
 namespace {
 
 UpdateReceiver* g_receivers[ReceiverKindCount] = {};
+// The trace services in force before the program's own were installed.
+TraceServices* g_previousTraceServices = nullptr;
 
 // The report model's hooks into the texts, the settings and the message boxes.
 const char* ReportTextFromLib(int32_t textId) { return gZeltoLib ? gZeltoLib->GetText(textId) : ""; }
@@ -73,7 +78,8 @@ void GlobalObject::CreateAll() {
   gZeltoResource = new ZeltoResource();
   gAppData = new ZeltoAppData();
   SetMasterDistanceUnitSource(DistanceUnitFromSettings);
-  // The trace list joins here when it is built.
+  gOtdrDataList = new OtdrDataList();
+  g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
   // The report controller and the INI files join here when they are built.
   gEventAnalyzer = new EventAnalyzer();
@@ -81,6 +87,11 @@ void GlobalObject::CreateAll() {
 
 void GlobalObject::DestroyAll() {
   delete InstallGlobalReportData(nullptr);
+  // The list closes its traces while the settings still exist.
+  delete gOtdrDataList;
+  gOtdrDataList = nullptr;
+  if (&GetTraceServices() == &ProgramTraceServices()) SetTraceServices(g_previousTraceServices);
+  g_previousTraceServices = nullptr;
   SetMasterDistanceUnitSource(nullptr);
   delete gAppData;
   gAppData = nullptr;

@@ -176,6 +176,49 @@ class ZeltoLib : public ZeltoString {
   // ---- The update broadcast: code to each existing receiver in order (core/UpdateBroadcast.h).
   void BroadcastUpdate(int32_t code);
 
+  // ---- Operations on the current trace of the trace list (ZeltoLibTrace.cpp). Each changes
+  // the trace or a setting and then broadcasts what changed; those that need a current trace
+  // return 0 and change nothing without one.
+  void SetCursorLink(int32_t on);
+  void SetSlopeFit(int32_t on);
+  // 0 Japanese, 1 English, 2 user texts; any other value changes nothing. The Language
+  // setting is written directly (the settings stay unmodified) and the cached fonts dropped.
+  void SetLanguage(int32_t language);
+  // 0 LSA, 1 TPA into the settings (unmodified) and onto the current trace.
+  void SetApproximation(int32_t method, int32_t broadcast);
+  int32_t ApplyApproximation(int32_t on, int32_t broadcast);
+  // Sets the reference point REF of the current trace (-1 clears it).
+  int32_t SetReferencePoint(int32_t position);
+  // Unsets the markers of the current trace; returns how many were set. ClearMarkers also
+  // broadcasts when there were any.
+  int32_t UnsetMarkers();
+  int32_t ClearMarkers();
+  // One step of both scales; 1 when either changed.
+  int32_t ZoomIn();
+  int32_t ZoomOut();
+  // Makes event index (-1: none) the selected and edited event of the slot's trace (-1: the
+  // current one), moving the cursor and the markers onto it.
+  int32_t SelectEvent(int32_t index, int32_t slot);
+  // A new event search on the current trace; with ask set, once per trace the user is asked
+  // first, and a declined trace is not searched again that way. 1 when a search ran.
+  int32_t RunAutoSearch(int32_t ask);
+  // Insert at the cursor, or delete the edited event, on the current trace; in the Marker
+  // Editing master set-up on each master trace of the same distance range instead. An insert
+  // reaches every such trace or, when one refuses, none. A delete goes on past a trace that
+  // has no such event; it returns 1 only when every trace it reached deleted it.
+  int32_t InsertEvent();
+  int32_t DeleteEvent();
+  // The markers of a loss reading around the trace's cursor (again at the same place: a
+  // narrower reading), and the end markers M3 and Y2.
+  void PlaceLossMarkers(ZeltoOtdrData& trace);
+  void PlaceEndMarkers(ZeltoOtdrData& trace);
+  // Same file type, distance range, wavelength, fibre type, pulse width and sample count.
+  static bool AreTracesCompatible(const ZeltoOtdrData& a, const ZeltoOtdrData& b);
+  // The mode of the running report (0 total table, 1 waveform print), from the report
+  // controller; without a source it is 0.
+  using ReportModeSource = int32_t (*)();
+  void SetReportModeSource(ReportModeSource source) { reportMode_ = source; }
+
   // The event-list text object of a running CSV export; null otherwise.
   DspEventList* ExportList = nullptr;
 
@@ -190,6 +233,7 @@ class ZeltoLib : public ZeltoString {
   MessageDialogRunner* dialogRunner_ = nullptr;
   bool messageOncePending_ = true;
   MdiClientAreaSource clientArea_ = nullptr;
+  ReportModeSource reportMode_ = nullptr;
   char levelText_[32] = {};
   std::unique_ptr<char[]> ownScratch_;  // when no global object holds one
   WindowLayout layout_;

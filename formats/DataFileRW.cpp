@@ -6,6 +6,7 @@
 #include "core/NumericHelpers.h"
 #include "core/ZeltoLib.h"
 #include "formats/SorFile.h"
+#include "formats/TraFile.h"
 #include "formats/VtdFile.h"
 #include "platform/MessageBox.h"
 #include "report/ReportData.h"
@@ -50,6 +51,14 @@ void CorrectAfterLoad(ZeltoOtdrData& trace, int32_t type) {
     ResetDisplayScale(trace);
 }
 
+TraFileContext MakeTraContext() {
+  TraFileContext context;
+  ZeltoAppData& settings = GetTraceServices().Settings();
+  context.LoadZoomMode = GetLoadZoomMode(settings, GlobalReportData());
+  context.Language = settings.Language;
+  return context;
+}
+
 }  // namespace
 
 int32_t DataFileRW::Load(const char* path, ZeltoOtdrData& trace) {
@@ -57,6 +66,13 @@ int32_t DataFileRW::Load(const char* path, ZeltoOtdrData& trace) {
   const int32_t type = FileTypeOfPath(path);
   int32_t ok = 0;
   switch (type) {
+    case FileTypeTra:
+    case FileTypeTrb: {
+      TraFile tra(type);
+      ok = tra.Read(path, trace, MakeTraContext());
+      if (!ok) result_ = tra.GetStatus() == TraStatusLayout ? DataFileLayout : DataFileReadFailed;
+      break;
+    }
     case FileTypeVtd: {
       VtdFile vtd;
       ok = vtd.Read(path, trace);
@@ -85,6 +101,16 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
   const int32_t type = FileTypeOfPath(path);
   int32_t ok = 0;
   switch (type) {
+    case FileTypeTra:
+    case FileTypeTrb: {
+      if (trace.FileType != type) return 0;  // an instrument file is written back only as its own type
+      trace.Events[0].Comment[0] = 0;
+      if (trace.EventTable->Count == 0) trace.EventTable->Count = 0xFFFF;
+      if (trace.ResultTable->Count == 0) trace.ResultTable->Count = -1;
+      TraFile tra(type);
+      ok = tra.Write(path, trace, MakeTraContext());
+      break;
+    }
     case FileTypeVtd: {
       VtdFile vtd;
       ok = vtd.Write(path, trace);

@@ -9,6 +9,7 @@
 
 #include "analysis/EventAnalyzer.h"
 #include "core/NumericHelpers.h"
+#include "core/ZeltoLib.h"
 #include "formats/ZeltoFileRW.h"
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
@@ -171,76 +172,6 @@ double ViewYOffsetFromTop(const ZeltoOtdrData& record) {
   return static_cast<double>(record.Header->DisplayTopLevel) - RoundToInt(record.DbRange / yZoom * 1000.0);
 }
 
-// The event entries from the two tables just read, as a fresh search leaves them. The table
-// counts are used only up to the rows the tables hold.
-void LoadEventsFromTables(ZeltoOtdrData& record) {
-  const OtdrEventTable& events = *record.EventTable;
-  const OtdrResultTable& results = *record.ResultTable;
-  if (results.EndPosition <= 0) {
-    record.EventCount = 0;
-    return;
-  }
-  OtdrEventData& start = record.Events[0];
-  start.Markers[3] = events.StartIndex;
-  start.Position = record.IndexToDistance(events.StartIndex);
-  start.Role = EventRoleStart;
-  for (int k : {0, 1, 2, 4, 5}) start.Markers[k] = kUnsetMarkerIndex;
-  start.SpliceLoss = start.ReturnLoss = start.CumulativeLoss = start.LossPerDistance = NoValue;
-  start.Code = 0;
-
-  int32_t eventRows = std::min<int32_t>(static_cast<int16_t>(events.Count), kMaxCountedEvents);
-  int32_t resultRows = std::min<int32_t>(results.Count, kMaxCountedEvents);
-  int32_t j = 0;
-  auto takeRow = [&](OtdrEventData& e, int32_t row) {
-    const OtdrEventRow& er = events.Rows[row];
-    e.Markers[0] = er.M1;
-    e.Markers[3] = er.M2;
-    e.Markers[5] = er.M3;
-    e.Markers[4] = er.Y2;
-    e.Code = static_cast<int16_t>(er.Code);
-  };
-  for (; j < eventRows && j < resultRows; ++j) {
-    OtdrEventData& e = record.Events[j + 1];
-    takeRow(e, j);
-    const OtdrResultRow& rr = results.Rows[j];
-    e.Position = rr.Position;
-    e.SpliceLoss = rr.SpliceLoss;
-    e.ReturnLoss = rr.ReturnLoss;
-    e.CumulativeLoss = rr.CumulativeLoss;
-    e.LossPerDistance = rr.LossPerDistance;
-    e.ReturnLossExact = rr.ReturnLossBound == 0 ? 1 : 0;
-    e.Role = EventRoleEvent;
-  }
-  OtdrEventData& end = record.Events[j + 1];
-  takeRow(end, j);
-  end.Markers[3] = events.EndIndex;
-  end.SpliceLoss = results.Rows[j].SpliceLoss;
-  end.Position = results.EndPosition;
-  end.ReturnLoss = results.EndReturnLoss;
-  end.CumulativeLoss = results.EndCumulativeLoss;
-  end.LossPerDistance = results.EndLossPerDistance;
-  end.ReturnLossExact = results.EndReturnLossBound == 0 ? 1 : 0;
-  end.Role = EventRoleEnd;
-  record.EventCount = j + 2;
-  for (int32_t i = 0; i < record.EventCount; ++i) {
-    OtdrEventData& e = record.Events[i];
-    for (int32_t* v : {&e.SpliceLoss, &e.ReturnLoss, &e.CumulativeLoss, &e.LossPerDistance})
-      if (*v == 0 || *v == kReturnLossNone) *v = NoValue;
-  }
-}
-
-// The samples replaced by their linear approximation; the measured ones are kept first.
-void ApplyApproximation(ZeltoOtdrData& record) {
-  if (record.SavedSamples.empty()) {
-    const uint16_t* s = record.Samples;
-    record.SavedSamples.assign(s, s + record.GetSampleCount());
-  }
-  EventAnalyzer().LinearApproximation(record);
-  record.ApproximationApplied = 1;
-  record.Modified = 1;
-  record.MarkerResultValid = 0;
-}
-
 // A text that reads as a decimal number of at least 1.02 ("1.02", " 1.10"); anything else no.
 bool RevisionAtLeast102(const char* text) {
   while (*text == ' ' || *text == '\t') ++text;
@@ -278,7 +209,7 @@ int32_t TraFile::TrbWavelengthIndex(int32_t wavelength, int32_t unitType) {
   }
 }
 
-int32_t TraFile::FiberTypeForWavelength(int32_t wavelength) { return wavelength <= 13000 ? 1 : 0; }
+int32_t TraFile::FiberTypeForWavelength(int32_t wavelength) { return ZeltoLib::FiberTypeForWavelength(wavelength); }
 
 int32_t TraFile::ImageVersion(const uint8_t* data, size_t size) {
   size_t offset = 0;
@@ -342,7 +273,7 @@ int32_t TraFile::ReadImage(const uint8_t* data, size_t size, ZeltoOtdrData& reco
     gStatus[FileType] = TraStatusLayout;
     return 0;
   }
-  LoadEventsFromTables(record);
+  record.LoadEventsFromTables(1);
   return 1;
 }
 
@@ -378,7 +309,7 @@ bool TraFile::ParseBlocks(ZeltoOtdrData& record, const TraFileContext& context) 
   sampling.SampleCount = header.NumberOfData;
 
   record.FiberType = FiberTypeForWavelength(header.Wavelength);
-  if (record.ApproximationApplied == 1) ApplyApproximation(record);
+  if (record.ApproximationApplied == 1) record.ApplyApproximation();
   if (context.LoadZoomMode == 1) record.ViewState.YOffset = std::max(0, RoundToInt(ViewYOffsetFromTop(record)));
   return true;
 }

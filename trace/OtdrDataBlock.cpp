@@ -175,7 +175,11 @@ bool OtdrMarkerResult::Parse(ByteReader& in) {
 
 // ---- OtdrEventTable ----
 
-int32_t OtdrEventTable::UsedRows() const { return std::min<int32_t>(Count, kEventRowCount - 1); }
+int32_t OtdrEventTable::UsedRows() const {
+  // 0xFFFF is how the instrument files say "no events" (the 16-bit -1).
+  if (Count == 0xFFFF) return 0;
+  return std::min<int32_t>(Count, kEventRowCount - 1);
+}
 
 bool OtdrEventTable::Serialise(ByteWriter& out) const {
   if (!(out.WriteU16(Count) && out.WriteU16(StartIndex) && out.WriteU16(EndIndex) && out.WriteU16(LastIndex)))

@@ -1,4 +1,5 @@
 #include "platform/gdi/BasicDc.h"
+#include "platform/gdi/QtConvert.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,10 +21,7 @@ int32_t Saturate(int64_t v) {
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-Rect Normalised(const Rect& r) {
-  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-              std::max(r.top, r.bottom)};
-}
+using gdi_detail::Normalised;
 
 }  // namespace
 

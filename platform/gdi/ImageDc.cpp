@@ -13,29 +13,21 @@
 
 #include "platform/Text.h"
 #include "platform/gdi/FontMapper.h"
+#include "platform/gdi/QtConvert.h"
 #include "platform/gdi/ScreenMetrics.h"
 
 namespace platform {
 namespace {
+
+using gdi_detail::Normalised;
+using gdi_detail::ToQColor;
+using gdi_detail::ToQString;
 
 // On/off lengths of the line styles, in pixels.
 constexpr int kDotOn = 3, kDotOff = 3;
 constexpr int kDashOn = 18, kDashOff = 6;
 
 inline uint32_t Argb(Colour c) { return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
-inline QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
-Rect Normalised(const Rect& r) {
-  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-              std::max(r.top, r.bottom)};
-}
-
-QString ToQString(const char* text, int32_t length) {
-  if (!text) return QString();
-  size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-  return QString::fromStdString(Cp932ToUtf8(std::string_view(text, n)));
-}
-
 }  // namespace
 
 // One line (or a chain of segments) of a thin pen: where to write and the pattern state.

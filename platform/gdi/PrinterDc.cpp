@@ -18,25 +18,17 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/gdi/FontMapper.h"
+#include "platform/gdi/QtConvert.h"
 
 namespace platform {
 namespace {
 
+using gdi_detail::Normalised;
+using gdi_detail::ToQColor;
+using gdi_detail::ToQString;
+
 constexpr qreal kDotOn = 3, kDotOff = 3, kDashOn = 18, kDashOff = 6;
 constexpr int kPdfResolution = 600;
-
-inline QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
-
-Rect Normalised(const Rect& r) {
-  return Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-              std::max(r.top, r.bottom)};
-}
-
-QString ToQString(const char* text, int32_t length) {
-  if (!text) return QString();
-  size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-  return QString::fromStdString(Cp932ToUtf8(std::string_view(text, n)));
-}
 
 }  // namespace
 

@@ -15,6 +15,9 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
+#include "trace/OtdrDataList.h"
+#include "trace/ProgramTraceServices.h"
+#include "trace/TraceServices.h"
 
 namespace {
 
@@ -39,8 +42,12 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     ASSERT_NE(gAppData, nullptr);
     ASSERT_NE(GlobalReportData(), nullptr);
     ASSERT_NE(gEventAnalyzer, nullptr);
+    // An empty trace list, and the trace record's services answer from the run's objects.
+    ASSERT_NE(gOtdrDataList, nullptr);
+    EXPECT_EQ(gOtdrDataList->GetCount(), 0);
+    EXPECT_EQ(gOtdrDataList->GetTrace(-1), nullptr);
+    EXPECT_EQ(&GetTraceServices().Settings(), gAppData);
     // The singletons of the parts still to come stay empty.
-    EXPECT_EQ(gOtdrDataList, nullptr);
     EXPECT_EQ(gReportFlow, nullptr);
     EXPECT_EQ(gIniFile, nullptr);
     // Texts start in English, the settings at their defaults and unmodified.
@@ -69,6 +76,8 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gAppData, nullptr);
     EXPECT_EQ(GlobalReportData(), nullptr);
     EXPECT_EQ(gEventAnalyzer, nullptr);
+    EXPECT_EQ(gOtdrDataList, nullptr);
+    EXPECT_NE(&GetTraceServices(), &ProgramTraceServices());
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
     EXPECT_STREQ(global.GetProgramDirectory(), "");
     global.DestroyAll();  // a second run finds nothing to free

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/NumericHelpers.h"
+#include "formats/DataFileRW.h"
 #include "platform/Clock.h"
 #include "tests/support/BlockFileBuilder.h"
 #include "tests/support/TestFiles.h"
@@ -1073,3 +1074,24 @@ TEST_F(TraFileTest, LabelReaderTakesTheFirstBlockWhateverItsId) {
 }
 
 }  // namespace
+
+// ---- through the dispatcher ----
+
+TEST_F(TraFileTest, DispatcherLoadsAndWritesBackOnlyAsTheOwnType) {
+  std::string path = Put(TraV2().Build(kSummaryV2));
+  ZeltoOtdrData t;
+  DataFileRW rw;
+  ASSERT_EQ(rw.Load(path.c_str(), t), 1);
+  EXPECT_EQ(rw.GetResult(), DataFileLoaded);
+  EXPECT_EQ(t.FileType, 0);
+  EXPECT_EQ(t.Modified, 0);
+  EXPECT_EQ(rw.Save(dir.File("t.TRB").c_str(), t), 0);  // not its own type: refused
+  EXPECT_EQ(std::string(t.Path), path);
+  EXPECT_EQ(rw.Save(dir.File("t.vtd").c_str(), t), 1);   // any trace converts to text
+  EXPECT_EQ(rw.Save(dir.File("again.TRA").c_str(), t), 1);
+  EXPECT_EQ(CheckBlockSums(ReadBytes(dir.File("again.TRA")), kSummaryV2), "");
+  ZeltoOtdrData back;
+  ASSERT_EQ(rw.Load(dir.File("again.TRA").c_str(), back), 1);
+  EXPECT_EQ(back.GetSampleCount(), t.GetSampleCount());
+  EXPECT_EQ(back.EventCount, t.EventCount);
+}

@@ -204,7 +204,7 @@ TEST(OtdrDataBlock, ShortInputFailsAndLeavesThePartAlone) {
 TEST(OtdrDataBlock, TableCountsAreCappedToTheRows) {
   struct Case { uint16_t eventCount; int16_t resultCount; int32_t eventRows; int32_t resultRows; };
   const Case kCases[] = {{0, 0, 0, 0}, {100, 100, 100, 100}, {101, 101, 100, 100},
-                         {65535, 32767, 100, 100}, {5, -1, 5, 0}, {3, -32768, 3, 0}};
+                         {65534, 32767, 100, 100}, {65535, -1, 0, 0}, {5, -1, 5, 0}, {3, -32768, 3, 0}};
   for (const auto& c : kCases) {
     OtdrEventTable e{};
     OtdrResultTable r{};

@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the *.4 and *.5 readers, then refreshes the header of whatever was
+// read as the writer would, without writing a file.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "formats/Kx4340File.h"
+#include "trace/ZeltoOtdrData.h"
+
+namespace {
+class FuzzHost : public Kx4340FileHost {
+ public:
+  int32_t GetLoadZoomMode() override { return ZoomMode; }
+  AnalysisContext GetAnalysisContext() override { return {}; }
+  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
+  int32_t ZoomMode = 0;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = "/dev/shm/kx45_fuzz." + std::to_string(getpid());
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return 0;
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
+  FuzzHost host;
+  host.ZoomMode = size > 1 ? data[size - 1] & 1 : 0;
+  Kx4340File file(host);
+  ZeltoOtdrData trace;
+  const bool dot5 = size > 0 && (data[0] & 0x80);
+  const int32_t ok = dot5 ? file.ReadDot5File(path.c_str(), trace) : file.ReadDot4File(path.c_str(), trace);
+  if (ok) {
+    // Entries as the event-entry builder would leave them, from the rows just read.
+    const int32_t rows = trace.EventTable->UsedRows();
+    trace.EventCount = size > 2 && (data[1] & 1) ? 0 : rows + 2;
+    for (int32_t i = 0; i < trace.EventCount && i < kMaxEventEntries; ++i)
+      trace.Events[i].Markers[3] = i == 0 ? trace.EventTable->StartIndex : trace.EventTable->Rows[i - 1].M2;
+    Kx4340File::RefreshDot4Header(trace);
+  }
+  file.ReadDot4Label(path.c_str());
+  return 0;
+}
