@@ -10,7 +10,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "platform/Text.h"
-#include "trace/TraceServices.h"
+#include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -64,7 +64,8 @@ void AppendPadded(TextOut& out, const char* text, int32_t width, bool right) {
 }
 
 const ZeltoOtdrData* TraceOrCurrent(const ZeltoOtdrData* trace) {
-  return trace ? trace : GetTraceServices().CurrentTrace();
+  if (trace) return trace;
+  return gOtdrDataList ? gOtdrDataList->GetTrace(-1) : nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "drawing/DspEventList.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/support/RecordingTraceServices.h"
+#include "trace/OtdrDataList.h"
 
 namespace {
 
@@ -249,8 +249,7 @@ TEST_F(DspEventListTest, WithoutATraceNothingIsWrittenAndTheCurrentTraceStandsIn
   EXPECT_STREQ(row, "");
   EXPECT_STREQ(comment, "");
 
-  RecordingTraceServices services;
-  services.current = &trace;
+  ASSERT_EQ(gOtdrDataList->Attach(new ZeltoOtdrData(trace)), 1);  // the list owns the copy
   EXPECT_EQ(list.CSVGetDataStr(cell, comment, 1, 1, nullptr), comment);
   EXPECT_STREQ(cell, "   1.500");
   EXPECT_STREQ(comment, "splice A");
