@@ -10,7 +10,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "platform/Text.h"
-#include "trace/TraceServices.h"
+#include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -64,7 +64,8 @@ void AppendPadded(TextOut& out, const char* text, int32_t width, bool right) {
 }
 
 const ZeltoOtdrData* TraceOrCurrent(const ZeltoOtdrData* trace) {
-  return trace ? trace : GetTraceServices().CurrentTrace();
+  if (trace) return trace;
+  return gOtdrDataList ? gOtdrDataList->GetTrace(-1) : nullptr;
 }
 
 }  // namespace
@@ -81,10 +82,10 @@ const int32_t* DspEventList::Order() const {
 
 int32_t DspEventList::KindAt(int32_t position) const {
   const int32_t* order = Order();
-  if (!order || position < 0 || position >= kPositionCount) return ColumnNone;
+  if (!order || position < 0 || position >= kPositionCount) return EventColumnNone;
   const int32_t kind = order[position];
   // A kind outside the table (an edited INI file) shows nothing rather than read past it.
-  return kind >= ColumnEventNumber && kind <= ColumnNone ? kind : ColumnNone;
+  return kind >= EventColumnNumber && kind <= EventColumnNone ? kind : EventColumnNone;
 }
 
 int32_t DspEventList::Width(int32_t position) const {
@@ -99,29 +100,29 @@ void DspEventList::BuildTitles() {
     // Title texts of the user set may be longer than a slot: they are cut at a whole character.
     TextOut line1(title1_[p], kTitleSize, true);
     TextOut line2(title2_[p], kTitleSize, true);
-    if (kind != ColumnNone && gZeltoLib) {
+    if (kind != EventColumnNone && gZeltoLib) {
       line1.Append(gZeltoLib->GetText(kFirstTitleText + 2 * kind));
       line2.Append(gZeltoLib->GetText(kFirstTitleText + 2 * kind + 1));
     }
     switch (kind) {
-      case ColumnDistance:
+      case EventColumnDistance:
         line2.Append("(");
         line2.Append(unit);
         line2.Append(")");
         break;
-      case ColumnSpliceLoss:
-      case ColumnReturnLoss:
-      case ColumnCumulativeLoss:
+      case EventColumnSpliceLoss:
+      case EventColumnReturnLoss:
+      case EventColumnCumulativeLoss:
         line2.Append("(dB)");
         break;
-      case ColumnUnitLoss:
+      case EventColumnUnitLoss:
         line2.Append("(dB/");
         line2.Append(unit);
         line2.Append(")");
         break;
-      case ColumnEventNumber: width_[p] = 3; break;
-      case ColumnEventType: width_[p] = 2; break;
-      case ColumnIor: width_[p] = 7; break;
+      case EventColumnNumber: width_[p] = 3; break;
+      case EventColumnType: width_[p] = 2; break;
+      case EventColumnIor: width_[p] = 7; break;
       default: break;
     }
     if (Len(title1_[p]) > width_[p]) width_[p] = Len(title1_[p]);
@@ -134,8 +135,8 @@ void DspEventList::GetTitleLines(char* line1, char* line2) const {
   TextOut out2(line2, kLineSize);
   for (int32_t p = 0; p < kPositionCount; ++p) {
     const int32_t kind = KindAt(p);
-    if (kind == ColumnNone) continue;
-    const bool numberColumn = kind == ColumnEventNumber;
+    if (kind == EventColumnNone) continue;
+    const bool numberColumn = kind == EventColumnNumber;
     out1.Blanks(1);
     AppendPadded(out1, title1_[p], width_[p], numberColumn);
     out2.Blanks(1);
@@ -157,7 +158,7 @@ char* DspEventList::CSVGetDataStr(char* cell, char* comment, int32_t index, int3
   const char* text = "";
   char number[kCellSize];
   switch (KindAt(position)) {
-    case ColumnEventNumber:
+    case EventColumnNumber:
       switch (e.Role) {
         case EventRoleEvent:
           std::snprintf(number, sizeof number, "%03d", index);
@@ -169,27 +170,27 @@ char* DspEventList::CSVGetDataStr(char* cell, char* comment, int32_t index, int3
         default: lib.ShowMessageOnce(kAssertionText); break;
       }
       break;
-    case ColumnDistance:
+    case EventColumnDistance:
       text = e.Position == NoValue ? lib.NoDistanceText(trace, false)
                                    : lib.FormatDistanceFromReference(e.Position, trace, false);
       break;
-    case ColumnSpliceLoss:
+    case EventColumnSpliceLoss:
       text = lib.FormatLevel(e.SpliceLoss, 0);
       break;
-    case ColumnReturnLoss: {
+    case EventColumnReturnLoss: {
       std::snprintf(number, sizeof number, "%s", lib.FormatLevel(e.ReturnLoss, 0));
       // A bound, not a measured value; the replaced character is the field's leading blank.
       if (e.ReturnLossExact == 0 && e.ReturnLoss != NoValue && number[0]) number[0] = '<';
       text = number;
       break;
     }
-    case ColumnCumulativeLoss: {
+    case EventColumnCumulativeLoss: {
       // A SOR file's own cumulative losses are not shown until our search has run on it.
       const bool unsearchedSor = trace->FileType == FileTypeSor && trace->SearchStartPosition == -1;
       text = lib.FormatLevel(unsearchedSor ? NoValue : e.CumulativeLoss, 0);
       break;
     }
-    case ColumnUnitLoss: {
+    case EventColumnUnitLoss: {
       int32_t v = e.LossPerDistance;
       if (v != NoValue) {
         // A section IOR that is not positive (file data) has no length to divide by.
@@ -199,13 +200,13 @@ char* DspEventList::CSVGetDataStr(char* cell, char* comment, int32_t index, int3
       text = lib.FormatLevel(v, 0);
       break;
     }
-    case ColumnEventType: {
+    case EventColumnType: {
       const char* kind = KeywordTextById(GetKeywordTable(KwEventKind), trace->GetEventKind(index));
       text = kind ? kind : "";
       if (position >= 0 && position < kPositionCount) align_[position] = kAlignCentre;
       break;
     }
-    case ColumnIor:
+    case EventColumnIor:
       std::snprintf(number, sizeof number, "%7.5lf", trace->SectionIors[index]);
       text = number;
       break;
@@ -235,7 +236,7 @@ void DspEventList::GetRowText(char* row, char* comment, int32_t index, const Zel
     }
     // The type column keeps an even length so that its text centres evenly.
     if (p == kTypePosition && Len(cell) % 2 == 1) std::strcat(cell, " ");
-    if (KindAt(p) == ColumnNone) continue;
+    if (KindAt(p) == EventColumnNone) continue;
     out.Blanks(1);
     if (align_[p] == kAlignCentre) {
       const int32_t before = (width_[p] - Len(cell)) / 2;

@@ -10,15 +10,15 @@ class ZeltoOtdrData;
 
 // What one list position shows; the values are those of the settings' column order.
 enum EventListColumn : int32_t {
-  ColumnEventNumber = 0,
-  ColumnDistance = 1,
-  ColumnSpliceLoss = 2,
-  ColumnReturnLoss = 3,
-  ColumnCumulativeLoss = 4,
-  ColumnUnitLoss = 5,
-  ColumnEventType = 6,
-  ColumnIor = 7,
-  ColumnNone = 8,  // the position is left out of every line
+  EventColumnNumber = 0,
+  EventColumnDistance = 1,
+  EventColumnSpliceLoss = 2,
+  EventColumnReturnLoss = 3,
+  EventColumnCumulativeLoss = 4,
+  EventColumnUnitLoss = 5,
+  EventColumnType = 6,
+  EventColumnIor = 7,
+  EventColumnNone = 8,  // the position is left out of every line
 };
 
 class DspEventList {
@@ -46,7 +46,7 @@ class DspEventList {
   // Returns comment, or null (nothing written) when the trace is null and none is current.
   char* CSVGetDataStr(char* cell, char* comment, int32_t index, int32_t position, const ZeltoOtdrData* trace);
 
-  // The kind shown at a position (ColumnNone for a position or stored kind outside the table).
+  // The kind shown at a position (EventColumnNone for a position or stored kind outside the table).
   int32_t KindAt(int32_t position) const;
   int32_t Width(int32_t position) const;
 

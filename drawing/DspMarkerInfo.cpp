@@ -7,7 +7,7 @@
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoLib.h"
-#include "trace/TraceServices.h"
+#include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -35,8 +35,7 @@ void LevelText(int32_t v, char* text, char* unit) {
 }  // namespace
 
 DspMarkerInfo::DspMarkerInfo(ZeltoOtdrData* trace) : trace_(trace) {
-  // The list hands out its records read-only; the marker results it caches are ours to fill.
-  if (!trace_) trace_ = const_cast<ZeltoOtdrData*>(GetTraceServices().CurrentTrace());
+  if (!trace_ && gOtdrDataList) trace_ = gOtdrDataList->GetTrace(-1);
 }
 
 const OtdrEventData* DspMarkerInfo::SelectedEntry() const {

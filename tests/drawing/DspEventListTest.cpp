@@ -10,7 +10,7 @@
 #include "drawing/DspEventList.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/support/RecordingTraceServices.h"
+#include "trace/OtdrDataList.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ TEST_F(DspEventListTest, TitlesAndWidthsFollowOrderAndUnit) {
 
 TEST_F(DspEventListTest, SettingsOrderIsReadAtEveryCallAndTitlesAtBuildTitles) {
   DspEventList list(nullptr);
-  EXPECT_EQ(list.KindAt(6), ColumnEventType);
-  Settings().EventListColumnOrder[6] = ColumnIor;
+  EXPECT_EQ(list.KindAt(6), EventColumnType);
+  Settings().EventListColumnOrder[6] = EventColumnIor;
   // The rows follow at once: the IOR cell is right-aligned, not centred like the type.
-  EXPECT_EQ(list.KindAt(6), ColumnIor);
+  EXPECT_EQ(list.KindAt(6), EventColumnIor);
   EXPECT_EQ(Cell(list, 1, 6), "1.48000");
   EXPECT_EQ(list.Width(6), 5);  // the width waits for BuildTitles
   list.BuildTitles();
@@ -249,8 +249,7 @@ TEST_F(DspEventListTest, WithoutATraceNothingIsWrittenAndTheCurrentTraceStandsIn
   EXPECT_STREQ(row, "");
   EXPECT_STREQ(comment, "");
 
-  RecordingTraceServices services;
-  services.current = &trace;
+  ASSERT_EQ(gOtdrDataList->Attach(new ZeltoOtdrData(trace)), 1);  // the list owns the copy
   EXPECT_EQ(list.CSVGetDataStr(cell, comment, 1, 1, nullptr), comment);
   EXPECT_STREQ(cell, "   1.500");
   EXPECT_STREQ(comment, "splice A");

@@ -7,7 +7,7 @@
 
 #include "DrawingFixture.h"
 #include "drawing/DspMarkerInfo.h"
-#include "tests/support/RecordingTraceServices.h"
+#include "trace/OtdrDataList.h"
 
 namespace {
 
@@ -102,9 +102,8 @@ TEST_F(DspMarkerInfoTest, WithoutATraceEveryTextShowsItsDashes) {
 }
 
 TEST_F(DspMarkerInfoTest, TheCurrentTraceStandsInForNone) {
-  RecordingTraceServices services;
-  services.current = &trace;
   trace.Header->Cursor = Span(1.0);
+  ASSERT_EQ(gOtdrDataList->Attach(new ZeltoOtdrData(trace)), 1);  // the list owns the copy
   const DspMarkerInfo info(nullptr);
   EXPECT_EQ(kDistance(info).text, "   1.000");
 }
