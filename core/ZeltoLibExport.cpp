@@ -96,7 +96,7 @@ bool ZeltoLib::ExportEventListCsv(const char* path, OutputResult* result) {
     for (int32_t position = 0; position < DspEventList::kPositionCount; ++position) {
       if (!list.CSVGetDataStr(cell, comment, i, position, trace)) break;
       // A position without a column kind is no column; an empty cell keeps its place.
-      if (list.KindAt(position) == ColumnNone) continue;
+      if (list.KindAt(position) == EventColumnNone) continue;
       AppendCell(line, cell);
     }
     if (comment[0]) AppendCell(line, comment);
