@@ -89,7 +89,7 @@ platform::Point CenteredWindowOrigin(int32_t width, int32_t height);
 // Why a CSV or BMP file was not written.
 enum class OutputResult : int32_t {
   Written = 0,
-  NoTrace,      // nothing to write: no current trace, a trace without samples, a set other than 0 or 1
+  NoTrace,      // nothing to write: no current trace, no file to draw from, a set other than 0 or 1
   CannotCreate, // the file cannot be made there (missing or read-only directory, read-only file)
   WriteFailed,  // the bytes could not all be written (a full disk among other causes)
   NoImage,      // the bitmap could not be made

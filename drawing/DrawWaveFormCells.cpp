@@ -16,6 +16,7 @@
 #include "drawing/DrawWaveFormShared.h"
 #include "drawing/DspWave.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "report/ReportData.h"
 #include "trace/OtdrDataList.h"
@@ -68,6 +69,17 @@ std::string FileNameOf(const ZeltoOtdrData& trace, bool withExtension) {
 std::string LabelOf(const ZeltoOtdrData& trace) {
   char label[kLabelLength + 1];
   return trace.GetLabel(label, sizeof label);
+}
+
+// At most count bytes of text, without splitting a double-byte character.
+std::string FirstBytes(const std::string& text, size_t count) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t step = platform::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
+    if (end + step > count) break;
+    end += step;
+  }
+  return text.substr(0, end);
 }
 
 // The value texts of a cell, made from the trace as the layouts show them.
@@ -338,7 +350,7 @@ void KX5850Texts(CellPage& page, ZeltoOtdrData& t, CellValues& v) {
   platform::Dc& dc = page.Dc();
   page.BoxedAt(page.Col(0), page.Row(0), v.TopLevel());
   std::string title = FileNameOf(t, true) + ":";
-  title += LabelOf(t).substr(0, 36);
+  title += FirstBytes(LabelOf(t), 36);
   page.Text(17, 0, title);
   page.Text(61, 0, v.Range());
 

@@ -469,6 +469,11 @@ TEST_F(TraceCellTest, KX5850LayoutTextsAndOverview) {
   EXPECT_EQ(TextFrom(dc, {0, 0}), "  40.160dB");
   EXPECT_TRUE(HasRect(dc, DcOp::Rectangle, {0, 0, 90, 17}));
   EXPECT_EQ(TextFrom(dc, {153, 0}), "fibre0.sor:LBL");
+  // The label is cut at 36 bytes, never inside a double-byte character.
+  t->SetLabel((std::string(35, 'A') + "\x82\xa0" + "BBB").c_str());
+  RecordingDc cut;
+  drawer.DrawKX5850Image(0, cut, Rect{0, 0, 594, 425}, nullptr, 0, -1);
+  EXPECT_EQ(TextFrom(cut, {153, 0}), "fibre0.sor:" + std::string(35, 'A'));
   EXPECT_EQ(TextFrom(dc, {549, 0}), "  1km");
   EXPECT_EQ(TextFrom(dc, {0, 38}), "1.0");
   EXPECT_EQ(TextFrom(dc, {0, 55}), "dB/");
