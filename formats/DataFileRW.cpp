@@ -1,6 +1,7 @@
 #include "formats/DataFileRW.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
@@ -128,6 +129,12 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
   if (!path || !trace.HasBlock()) return 0;
   trace.StoreEventsToTables();
   const int32_t type = FileTypeOfPath(path);
+  // The writers take the new name into the record before they write; a failed write must
+  // leave the record named after the file it still belongs to.
+  char previousPath[sizeof trace.Path];
+  std::memcpy(previousPath, trace.Path, sizeof previousPath);
+  char firstComment[sizeof trace.Events[0].Comment];
+  std::memcpy(firstComment, trace.Events[0].Comment, sizeof firstComment);
   int32_t ok = 0;
   switch (type) {
     case FileTypeTra:
@@ -173,6 +180,9 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
   if (ok) {
     std::snprintf(trace.Path, sizeof trace.Path, "%s", path);
     trace.Modified = 1;
+  } else {
+    std::memcpy(trace.Path, previousPath, sizeof previousPath);
+    std::memcpy(trace.Events[0].Comment, firstComment, sizeof firstComment);
   }
   return ok;
 }

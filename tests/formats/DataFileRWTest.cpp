@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/support/EditableTrace.h"
+#include "tests/support/Kx4340FileBuilder.h"
 #include "tests/support/TestFiles.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -50,6 +53,33 @@ TEST(DataFileRW, SorConvertsToTextAndBack) {
     for (int e = 0; e < sor.EventCount; ++e)
       EXPECT_EQ(back.Events[e].Markers[3], sor.Events[e].Markers[3]) << name << " event " << e;
   }
+}
+
+// The writers take the new name first; a write that fails must not leave the record named
+// after a file that was never written (a later plain save would go there).
+TEST(DataFileRW, FailedSaveKeepsTheRecordsPath) {
+  testing_support::TempDir dir;
+  struct Case { const char* name; std::string bytes; };
+  const Case kCases[] = {
+      {"a.4", testing_support::MakeDot4Image().Str()},
+      {"NOEXT", testing_support::MakeNoExtImage().Str()},
+      {"a.WAV", testing_support::MakeWavImage().Str()},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = dir.File(c.name);
+    testing_support::WriteFileBytes(path, c.bytes);
+    ZeltoOtdrData t;
+    DataFileRW rw;
+    ASSERT_EQ(rw.Load(path.c_str(), t), 1) << c.name;
+    EXPECT_EQ(rw.Save(dir.File(std::string("missing/") + c.name).c_str(), t), 0) << c.name;
+    EXPECT_EQ(std::string(t.Path), path) << c.name;
+  }
+  ZeltoOtdrData text;
+  ASSERT_TRUE(BuildEditableTrace(text));
+  std::snprintf(text.Path, sizeof text.Path, "%s", dir.File("a.vtd").c_str());
+  DataFileRW rw;
+  EXPECT_EQ(rw.Save(dir.File("missing/a.sor").c_str(), text), 0);
+  EXPECT_EQ(std::string(text.Path), dir.File("a.vtd"));
 }
 
 }  // namespace
