@@ -17,13 +17,16 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/gdi/DcText.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/gdi/QtConvert.h"
 
 namespace platform {
 namespace {
 
+using gdi_detail::DrawDcText;
 using gdi_detail::Normalised;
+using gdi_detail::TextExtentIn;
 using gdi_detail::ToQColor;
 using gdi_detail::ToQString;
 
@@ -238,42 +241,16 @@ void PrinterDc::DrawBitmap(Point p, const Bitmap& bitmap) {
 
 TextMetrics PrinterDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }
 
-Extent PrinterDc::GetTextExtent(const char* text, int32_t length) {
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  return Extent{QFontMetrics(font.font).horizontalAdvance(ToQString(text, length)), font.metrics.height};
-}
+Extent PrinterDc::GetTextExtent(const char* text, int32_t length) { return TextExtentIn(CurrentFont(), text, length); }
 
 void PrinterDc::TextOut(Point p, const char* text, int32_t length) {
   if (!IsOpen()) return;
   const QString s = ToQString(text, length);
   if (s.isEmpty()) return;
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  const int width = QFontMetrics(font.font).horizontalAdvance(s);
-  const int height = font.metrics.height;
-  int left = 0, top = 0;
-  switch (TextAlign() & kAlignHorizontalMask) {
-    case kAlignRight: left = -width; break;
-    case kAlignCenter: left = -width / 2; break;
-    default: break;
-  }
-  switch (TextAlign() & kAlignVerticalMask) {
-    case kAlignBaseline: top = -font.metrics.ascent; break;
-    case kAlignBottom: top = -height; break;
-    default: break;
-  }
   const Point d = LogicalToDevice(p);
   Prepare();
   QPainter& painter = impl_->painter;
-  // The font is in logical units: the text is scaled with the mapping.
-  QTransform t;
-  t.translate(d.x, d.y);
-  t.scale(ScaleX(), ScaleY());
-  t.translate(left, top);
-  painter.setTransform(t);
-  if (GetBackMode() == BackMode::Opaque) painter.fillRect(QRect(0, 0, width, height), ToQColor(BackColour()));
-  painter.setFont(font.font);
-  painter.setPen(ToQColor(TextColour()));
-  painter.drawText(QPoint(0, font.metrics.ascent), s);
+  DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
   painter.resetTransform();
 }
 
