@@ -30,6 +30,16 @@ using gdi_detail::TextExtentIn;
 using gdi_detail::ToQColor;
 using gdi_detail::ToQString;
 
+// The points in device units.
+QPolygon DevicePolygon(const Dc& dc, const Point* points, size_t count) {
+  QPolygon poly;
+  for (size_t i = 0; i < count; ++i) {
+    Point d = dc.LogicalToDevice(points[i]);
+    poly << QPoint(d.x, d.y);
+  }
+  return poly;
+}
+
 constexpr qreal kDotOn = 3, kDotOff = 3, kDashOn = 18, kDashOff = 6;
 constexpr int kPdfResolution = 600;
 
@@ -151,11 +161,7 @@ void PrinterDc::LineTo(Point p) {
 
 void PrinterDc::Polyline(const Point* points, size_t count) {
   if (!IsOpen() || !points || count < 2 || CurrentPen().style == PenStyle::Null) return;
-  QPolygon poly;
-  for (size_t i = 0; i < count; ++i) {
-    Point d = LogicalToDevice(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
+  const QPolygon poly = DevicePolygon(*this, points, count);
   Prepare();
   ApplyPen();
   impl_->painter.drawPolyline(poly);
@@ -163,11 +169,7 @@ void PrinterDc::Polyline(const Point* points, size_t count) {
 
 void PrinterDc::Polygon(const Point* points, size_t count) {
   if (!IsOpen() || !points || count < 2) return;
-  QPolygon poly;
-  for (size_t i = 0; i < count; ++i) {
-    Point d = LogicalToDevice(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
+  const QPolygon poly = DevicePolygon(*this, points, count);
   Prepare();
   ApplyPen();
   ApplyBrush();
