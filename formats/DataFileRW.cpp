@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
@@ -171,7 +172,14 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
     case FileTypeSor: {
       ProgramSorHost host;
       SorFile sor(host);
+      // The SOR writer leaves its image in the record. A record read from another instrument
+      // file keeps that file's image: its own writer patches it when the record is saved as its
+      // own type again, and a SOR image in its place would be written out as that file.
+      std::vector<uint8_t> ownImage;
+      const bool keepImage = trace.FileType != FileTypeSor;
+      if (keepImage) ownImage = trace.RawImage;
       ok = sor.WriteSorFile(path, trace);
+      if (keepImage) trace.RawImage.swap(ownImage);
       break;
     }
     default:

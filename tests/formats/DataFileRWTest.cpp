@@ -82,4 +82,29 @@ TEST(DataFileRW, FailedSaveKeepsTheRecordsPath) {
   EXPECT_EQ(std::string(text.Path), dir.File("a.vtd"));
 }
 
+// A SOR copy of an instrument trace must not take the place of the trace's own file image:
+// the instrument writers patch that image when the trace is saved as its own type again.
+TEST(DataFileRW, SorCopyKeepsTheInstrumentImageForItsOwnWriter) {
+  testing_support::TempDir dir;
+  struct Case { const char* name; std::string bytes; };
+  const Case kCases[] = {
+      {"a.4", testing_support::MakeDot4Image().Str()},
+      {"NOEXT", testing_support::MakeNoExtImage().Str()},
+      {"a.WAV", testing_support::MakeWavImage().Str()},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = dir.File(c.name);
+    testing_support::WriteFileBytes(path, c.bytes);
+    ZeltoOtdrData t;
+    DataFileRW rw;
+    ASSERT_EQ(rw.Load(path.c_str(), t), 1) << c.name;
+    ASSERT_EQ(rw.Save(dir.File(std::string(c.name) + ".sor").c_str(), t), 1) << c.name;
+    ASSERT_EQ(rw.Save(path.c_str(), t), 1) << c.name;  // back over the original file
+    ZeltoOtdrData back;
+    ASSERT_EQ(rw.Load(path.c_str(), back), 1) << c.name;
+    ASSERT_EQ(back.GetSampleCount(), t.GetSampleCount()) << c.name;
+    for (int32_t i = 0; i < t.GetSampleCount(); i += 37) EXPECT_EQ(back.GetLevel(i), t.GetLevel(i)) << c.name << " " << i;
+  }
+}
+
 }  // namespace

@@ -1106,3 +1106,13 @@ TEST_F(TraFileTest, FailedDispatcherWriteLeavesTheRecordAsItWas) {
   EXPECT_EQ(std::string(t.Path), path);
   EXPECT_STREQ(t.Events[0].Comment, "start");
 }
+
+TEST_F(TraFileTest, SorCopyLeavesTheTraceWritableAsItsOwnType) {
+  std::string path = Put(TraV2().Build(kSummaryV2));
+  ZeltoOtdrData t;
+  DataFileRW rw;
+  ASSERT_EQ(rw.Load(path.c_str(), t), 1);
+  ASSERT_EQ(rw.Save(dir.File("copy.sor").c_str(), t), 1);
+  ASSERT_EQ(rw.Save(dir.File("again.TRA").c_str(), t), 1);
+  EXPECT_EQ(CheckBlockSums(ReadBytes(dir.File("again.TRA")), kSummaryV2), "");
+}
