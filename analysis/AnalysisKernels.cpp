@@ -325,6 +325,71 @@ int32_t MaxSample(int32_t start, int32_t end, Samples s) {
   return m;
 }
 
+namespace {
+
+// The values of a sliding window as counts per value over [base, base + size), with a two-level
+// bitmap of the values present, so that the next present value above or below any value is a
+// few word operations away however far it lies.
+class ValueCounts {
+ public:
+  ValueCounts(uint16_t base, int32_t size)
+      : base_(base), counts_(static_cast<size_t>(size)), bits_(static_cast<size_t>((size + 63) / 64)),
+        summary_((bits_.size() + 63) / 64) {}
+
+  void Add(uint16_t value) {
+    const int32_t v = value - base_;
+    if (counts_[static_cast<size_t>(v)]++ == 0) Mark(v, true);
+  }
+  void Remove(uint16_t value) {
+    const int32_t v = value - base_;
+    if (--counts_[static_cast<size_t>(v)] == 0) Mark(v, false);
+  }
+  int32_t Count(int32_t v) const { return counts_[static_cast<size_t>(v)]; }
+  int32_t Offset(uint16_t value) const { return value - base_; }
+  uint16_t Value(int32_t v) const { return static_cast<uint16_t>(base_ + v); }
+
+  // The smallest present value above v; the caller knows there is one.
+  int32_t Next(int32_t v) const {
+    size_t word = static_cast<size_t>(v + 1) / 64;
+    if (word < bits_.size()) {
+      const uint64_t rest = bits_[word] & (~uint64_t{0} << ((v + 1) % 64));
+      if (rest) return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(rest)));
+    }
+    size_t group = (word + 1) / 64;
+    uint64_t more = group < summary_.size() ? summary_[group] & (~uint64_t{0} << ((word + 1) % 64)) : 0;
+    while (!more) more = summary_[++group];
+    word = group * 64 + static_cast<size_t>(__builtin_ctzll(more));
+    return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits_[word])));
+  }
+  // The largest present value below v; the caller knows there is one.
+  int32_t Previous(int32_t v) const {
+    size_t word = static_cast<size_t>(v) / 64;
+    const uint64_t below = (v % 64) ? bits_[word] & (~uint64_t{0} >> (64 - v % 64)) : 0;
+    if (below) return static_cast<int32_t>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(below)));
+    size_t group = word / 64;
+    uint64_t more = (word % 64) ? summary_[group] & (~uint64_t{0} >> (64 - word % 64)) : 0;
+    while (!more) more = summary_[--group];
+    word = group * 64 + 63 - static_cast<size_t>(__builtin_clzll(more));
+    return static_cast<int32_t>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(bits_[word])));
+  }
+
+ private:
+  void Mark(int32_t v, bool present) {
+    const size_t word = static_cast<size_t>(v) / 64;
+    const uint64_t bit = uint64_t{1} << (v % 64);
+    bits_[word] = present ? bits_[word] | bit : bits_[word] & ~bit;
+    const uint64_t group = uint64_t{1} << (word % 64);
+    summary_[word / 64] = bits_[word] ? summary_[word / 64] | group : summary_[word / 64] & ~group;
+  }
+
+  int32_t base_;
+  std::vector<uint16_t> counts_;  // a window holds at most 300 values
+  std::vector<uint64_t> bits_;
+  std::vector<uint64_t> summary_;
+};
+
+}  // namespace
+
 void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
   int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
   std::vector<uint16_t> in(static_cast<size_t>(count));
@@ -333,20 +398,39 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
     for (int64_t i = 0; i < count; ++i) Put<uint16_t>(y, i, in[static_cast<size_t>(i)]);
     return;
   }
+  if (count == 0) return;
   w = std::min(w, 300);
-  // The window's values, kept sorted ascending; an entering value goes after its equals.
-  std::vector<uint16_t> window;
-  window.reserve(static_cast<size_t>(w) + 1);
-  auto insert = [&](uint16_t v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
-  auto remove = [&](uint16_t v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
+  // The window slides one sample at a time, so its middle value moves little: the counts per
+  // value follow the window, and the middle is walked from its last place. The lower middle
+  // of c values is the one with c - 1 - c / 2 values below it in ascending order.
+  const auto [lowest, highest] = std::minmax_element(in.begin(), in.end());
+  ValueCounts values(*lowest, *highest - *lowest + 1);
+  int32_t middle = values.Offset(in[0]);  // the current middle value
+  int64_t below = 0;                      // window values under it
+  auto add = [&](uint16_t v) {
+    values.Add(v);
+    if (values.Offset(v) < middle) ++below;
+  };
+  auto remove = [&](uint16_t v) {
+    values.Remove(v);
+    if (values.Offset(v) < middle) --below;
+  };
   int64_t lo = 0, hi = -1;  // current window in[lo..hi]
   for (int64_t i = 0; i < count; ++i) {
     int64_t wantLo = std::max<int64_t>(0, i - w / 2);
     int64_t wantHi = std::min<int64_t>(count - 1, i + (w - 1) / 2);
-    while (hi < wantHi) insert(in[static_cast<size_t>(++hi)]);
+    while (hi < wantHi) add(in[static_cast<size_t>(++hi)]);
     while (lo < wantLo) remove(in[static_cast<size_t>(lo++)]);
-    size_t c = window.size();
-    // Position c / 2 of the values in descending order.
-    Put<uint16_t>(y, i, window[c - 1 - c / 2]);
+    const int64_t c = hi - lo + 1;
+    const int64_t rank = c - 1 - c / 2;
+    while (below > rank) {
+      middle = values.Previous(middle);
+      below -= values.Count(middle);
+    }
+    while (below + values.Count(middle) <= rank) {
+      below += values.Count(middle);
+      middle = values.Next(middle);
+    }
+    Put<uint16_t>(y, i, values.Value(middle));
   }
 }
