@@ -96,6 +96,25 @@ void ShellSortU16(uint16_t* array, int32_t n) {
 LeastSquaresSums SumLeastSquares(int32_t firstX, int32_t n, int32_t step, Samples s) {
   LeastSquaresSums sums;
   int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  const int64_t lastX = int64_t{firstX} + (points - 1) * step;
+  if (points > 0 && step == 1 && firstX >= 0 && lastX < s.count) {
+    // All points inside the samples: the sums of x and x^2 in closed form, one pass for the rest.
+    const int64_t a = firstX, b = lastX;
+    auto sumTo = [](int64_t m) { return m * (m + 1) / 2; };                  // 0 + 1 + .. + m
+    auto squaresTo = [](int64_t m) { return m * (m + 1) * (2 * m + 1) / 6; };  // 0 + 1 + .. + m^2
+    sums.n = points;
+    sums.sx = sumTo(b) - (a > 0 ? sumTo(a - 1) : 0);
+    sums.sxx = squaresTo(b) - (a > 0 ? squaresTo(a - 1) : 0);
+    const uint16_t* y = s.data;
+    int64_t sy = 0, sxy = 0;
+    for (int64_t x = a; x <= b; ++x) {
+      sy += y[x];
+      sxy += x * y[x];
+    }
+    sums.sy = sy;
+    sums.sxy = sxy;
+    return sums;
+  }
   for (int64_t k = 0; k < points; ++k) {
     int64_t x = int64_t{firstX} + k * step;
     if (x < -kMaxLoopPoints || x > kMaxLoopPoints) continue;  // keeps the products in range
@@ -175,11 +194,48 @@ void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::spa
   for (int64_t i = first; i <= last; ++i) {
     int64_t q = (i - start) * c;
     q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);  // floor
-    int64_t v = int64_t{source[i]} + q;
+    int64_t v = int64_t{i < source.count ? source.data[i] : uint16_t{0}} + q;
     bool fits = q >= 0 && q <= 65535 && v >= 0 && v <= 65535;
     destination[static_cast<size_t>(i)] = fits ? static_cast<uint16_t>(v) : uint16_t{65000};
   }
 }
+
+namespace {
+
+// The window difference over i = start..stop-1, with the sums slid along; Sum is wide enough
+// for w samples of 65535 twice over.
+template <typename Sum>
+void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, int32_t d, Samples s, int64_t newer,
+                           int64_t older, std::span<int16_t> out) {
+  Sum nw = static_cast<Sum>(newer), ol = static_cast<Sum>(older);
+  const Sum width = w, offset = d;
+  // Inside the samples the reads need no check.
+  const int64_t lo = std::max<int64_t>(start, std::max<int64_t>(w, -int64_t{g}));
+  const int64_t hi = std::min<int64_t>({stop, int64_t{s.count} - g - w, int64_t{s.count}});
+  const uint16_t* p = s.data;
+  int64_t i = start;
+  auto put = [&](int64_t k) {
+    const Sum v = (nw - ol) / width + offset;
+    if (k >= 0) out[static_cast<size_t>(k)] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
+  };
+  for (; i < stop && i < lo; ++i) {
+    put(i);
+    nw += Sum{s[i + g + w]} - Sum{s[i + g]};
+    ol += Sum{s[i]} - Sum{s[i - w]};
+  }
+  for (; i < hi; ++i) {
+    put(i);
+    nw += Sum{p[i + g + w]} - Sum{p[i + g]};
+    ol += Sum{p[i]} - Sum{p[i - w]};
+  }
+  for (; i < stop; ++i) {
+    put(i);
+    nw += Sum{s[i + g + w]} - Sum{s[i + g]};
+    ol += Sum{s[i]} - Sum{s[i - w]};
+  }
+}
+
+}  // namespace
 
 void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t d, Samples s,
                       std::span<int16_t> out) {
@@ -187,43 +243,58 @@ void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t 
   int64_t newer = SumRange(int64_t{start} + g, int64_t{start} + g + w - 1, s);
   int64_t older = SumRange(int64_t{start} - w, int64_t{start} - 1, s);
   int64_t stop = std::min<int64_t>(std::max(end, start + 1), static_cast<int64_t>(out.size()));
-  for (int64_t i = start; i < stop; ++i) {
-    Put<int16_t>(out, i, static_cast<int16_t>(Limit32000((newer - older) / w + d)));
-    newer += int64_t{s[i + g + w]} - s[i + g];
-    older += int64_t{s[i]} - s[i - w];
-  }
+  if (start >= stop) return;
+  // 32-bit sums when they cannot overflow: their division is much the cheaper.
+  if (int64_t{w} * 65535 * 2 + std::abs(int64_t{d}) < INT32_MAX)
+    SlideWindowDifference<int32_t>(start, stop, w, g, d, s, newer, older, out);
+  else
+    SlideWindowDifference<int64_t>(start, stop, w, g, d, s, newer, older, out);
 }
 
 void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
   int64_t first = std::max<int64_t>(start, 0);
   int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
   int64_t sum = 0, count = 0;
+  int16_t* v = values.data();
   for (int64_t i = first; i < stop; ++i) {
-    int32_t v = values[static_cast<size_t>(i)];
-    if (std::abs(v) < limit) {
-      sum += v;
-      ++count;
-    }
+    const int32_t x = v[i];
+    const bool small = x < limit && x > -limit;
+    sum += small ? x : 0;
+    count += small;
   }
   if (count == 0 || count < (int64_t{end} - start + 1) / 2) return;
   int64_t mean = sum / count;
   for (int64_t i = first; i < stop; ++i) {
-    int64_t v = values[static_cast<size_t>(i)] - mean;
-    values[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+    int64_t x = v[i] - mean;
+    v[i] = static_cast<int16_t>(x < -32768 ? -32768 : x > 32767 ? 32767 : x);
   }
 }
 
 DipCounts CountDips(int32_t n, Samples s) {
   DipCounts c;
   int64_t positions = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (positions == 0) return c;
+  // The three six-sample sums slide along by one sample per position.
+  int64_t first = SumRange(0, 5, s), middle = SumRange(6, 11, s), last = SumRange(12, 17, s);
+  const int64_t inside = std::min<int64_t>(positions, int64_t{s.count} - 18);  // p + 18 still a sample
+  const uint16_t* x = s.data;
   for (int64_t p = 0; p < positions; ++p) {
-    int64_t outer = SumRange(p, p + 5, s) + SumRange(p + 12, p + 17, s);
-    int64_t middle = 2 * SumRange(p + 6, p + 11, s);
-    if (outer < middle) continue;
-    int64_t depth = outer - middle;
-    if (depth > 200) ++c.over200;
-    else if (depth > 100) ++c.over100;
-    else if (depth > 50) ++c.over50;
+    const int64_t outer = first + last, twice = 2 * middle;
+    if (outer >= twice) {
+      const int64_t depth = outer - twice;
+      if (depth > 200) ++c.over200;
+      else if (depth > 100) ++c.over100;
+      else if (depth > 50) ++c.over50;
+    }
+    if (p < inside) {
+      first += x[p + 6] - x[p];
+      middle += x[p + 12] - x[p + 6];
+      last += x[p + 18] - x[p + 12];
+    } else {
+      first += int64_t{s[p + 6]} - s[p];
+      middle += int64_t{s[p + 12]} - s[p + 6];
+      last += int64_t{s[p + 18]} - s[p + 12];
+    }
   }
   return c;
 }
@@ -391,37 +462,47 @@ class ValueCounts {
 }  // namespace
 
 void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
-  int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  std::vector<uint16_t> in(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) in[static_cast<size_t>(i)] = x[i];
+  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (count == 0) return;
+  // The input is copied first: the filter often runs in place.
+  std::vector<uint16_t> in(static_cast<size_t>(count), 0);
+  const int64_t valid = std::min<int64_t>(count, x.count);
+  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
+  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
   if (w < 2) {
-    for (int64_t i = 0; i < count; ++i) Put<uint16_t>(y, i, in[static_cast<size_t>(i)]);
+    std::copy(in.begin(), in.begin() + writable, y.begin());
     return;
   }
-  if (count == 0) return;
   w = std::min(w, 300);
-  // The window slides one sample at a time, so its middle value moves little: the counts per
-  // value follow the window, and the middle is walked from its last place. The lower middle
-  // of c values is the one with c - 1 - c / 2 values below it in ascending order.
+  // The window around i is in[i - w/2 .. i + (w-1)/2], cut at the ends. It slides one sample
+  // at a time, so its middle value moves little: the counts per value follow the window and
+  // the middle is walked from its last place. The lower middle of c values is the one with
+  // c - 1 - c/2 values below it.
   const auto [lowest, highest] = std::minmax_element(in.begin(), in.end());
   ValueCounts values(*lowest, *highest - *lowest + 1);
   int32_t middle = values.Offset(in[0]);  // the current middle value
   int64_t below = 0;                      // window values under it
-  auto add = [&](uint16_t v) {
-    values.Add(v);
-    if (values.Offset(v) < middle) ++below;
-  };
-  auto remove = [&](uint16_t v) {
-    values.Remove(v);
-    if (values.Offset(v) < middle) --below;
-  };
-  int64_t lo = 0, hi = -1;  // current window in[lo..hi]
+  const int64_t behind = w / 2, ahead = (w - 1) / 2;
+  for (int64_t k = 0; k <= std::min(count - 1, ahead); ++k) {
+    values.Add(in[static_cast<size_t>(k)]);
+    if (values.Offset(in[static_cast<size_t>(k)]) < middle) ++below;
+  }
   for (int64_t i = 0; i < count; ++i) {
-    int64_t wantLo = std::max<int64_t>(0, i - w / 2);
-    int64_t wantHi = std::min<int64_t>(count - 1, i + (w - 1) / 2);
-    while (hi < wantHi) add(in[static_cast<size_t>(++hi)]);
-    while (lo < wantLo) remove(in[static_cast<size_t>(lo++)]);
-    const int64_t c = hi - lo + 1;
+    const bool enters = i > 0 && i + ahead < count;
+    const bool leaves = i > behind;
+    const uint16_t in_v = enters ? in[static_cast<size_t>(i + ahead)] : 0;
+    const uint16_t out_v = leaves ? in[static_cast<size_t>(i - behind - 1)] : 0;
+    if (!(enters && leaves && in_v == out_v)) {
+      if (enters) {
+        values.Add(in_v);
+        below += values.Offset(in_v) < middle;
+      }
+      if (leaves) {
+        values.Remove(out_v);
+        below -= values.Offset(out_v) < middle;
+      }
+    }
+    const int64_t c = std::min(count - 1, i + ahead) - std::max<int64_t>(0, i - behind) + 1;
     const int64_t rank = c - 1 - c / 2;
     while (below > rank) {
       middle = values.Previous(middle);
@@ -431,6 +512,6 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
       below += values.Count(middle);
       middle = values.Next(middle);
     }
-    Put<uint16_t>(y, i, values.Value(middle));
+    if (i < writable) y[static_cast<size_t>(i)] = values.Value(middle);
   }
 }
