@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdlib>
+#include <numeric>
 
 #include "analysis/AnalysisKernels.h"
 #include "analysis/EventResults.h"
@@ -143,6 +145,23 @@ int32_t CheckGainStepB(const uint16_t* s, int32_t n, int32_t g, int32_t l, int32
 
 // Difference filters ---------------------------------------------------------------------------
 
+template <class Sum, class T>
+void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t g, const T* x, int16_t* out) {
+  Sum newer = 0, older = 0;
+  for (int32_t k = 0; k < w; ++k) {
+    newer += x[first - w + k];
+    older += x[start + k];
+  }
+  for (int32_t j = first; j < n; ++j) {
+    const Sum v = (newer - older) / w;
+    out[j] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
+    if (j + 1 < n) {
+      newer += x[j] - x[j - w];
+      older += x[j - w - g] - x[j - 2 * w - g];
+    }
+  }
+}
+
 // out[j] = (sum x[j-w..j-1] - sum x[j-2w-g..j-w-g-1]) / w for j from start + 2w + g to n - 1.
 // Returns 0 without output when the second window runs past n.
 template <class T>
@@ -152,18 +171,10 @@ int32_t WindowDiffSeries(int32_t start, int32_t n, int32_t w, int32_t g, const T
   if (w < 1 || start < 0) return 0;
   const int64_t first = int64_t{start} + 2 * int64_t{w} + g;
   if (first > n) return 0;
-  int64_t newer = 0, older = 0;
-  for (int32_t k = 0; k < w; ++k) {
-    newer += x[first - w + k];
-    older += x[start + k];
-  }
-  for (int32_t j = static_cast<int32_t>(first); j < n; ++j) {
-    out[j] = static_cast<int16_t>(ClampI((newer - older) / w, -32000, 32000));
-    if (j + 1 < n) {
-      newer += x[j] - x[j - w];
-      older += x[j - w - g] - x[j - 2 * w - g];
-    }
-  }
+  if (int64_t{w} * 65535 * 2 < INT32_MAX)  // 32-bit sums divide much faster
+    SlideDiffSeries<int32_t>(static_cast<int32_t>(first), start, n, w, g, x, out);
+  else
+    SlideDiffSeries<int64_t>(static_cast<int32_t>(first), start, n, w, g, x, out);
   return 1;
 }
 
@@ -242,41 +253,15 @@ int32_t FootBelowChord(int32_t a, int32_t b, const uint16_t* s, int32_t n) {
 
 // Noise threshold -----------------------------------------------------------------------------
 
-void HeapSortU16(uint16_t* a, int32_t n) {
-  auto sift = [a](int32_t root, int32_t end) {
-    while (2 * root + 1 < end) {
-      int32_t child = 2 * root + 1;
-      if (child + 1 < end && a[child] < a[child + 1]) ++child;
-      if (a[root] >= a[child]) return;
-      std::swap(a[root], a[child]);
-      root = child;
-    }
-  };
-  for (int32_t i = n / 2 - 1; i >= 0; --i) sift(i, n);
-  for (int32_t end = n - 1; end > 0; --end) {
-    std::swap(a[0], a[end]);
-    sift(0, end);
+// In the sorted values a[0..count-1], one value equal to out gives way to in.
+void ReplaceSorted(uint16_t* a, int32_t count, uint16_t out, uint16_t in) {
+  int32_t p = static_cast<int32_t>(std::lower_bound(a, a + count, out) - a);
+  if (in >= out) {
+    for (; p + 1 < count && a[p + 1] < in; ++p) a[p] = a[p + 1];
+  } else {
+    for (; p > 0 && a[p - 1] > in; --p) a[p] = a[p - 1];
   }
-}
-
-// Mean of the a middle values of |x[0]|, |x[step]|, ... (b / step values).
-int32_t MedianAbs(int32_t a, int32_t b, int32_t step, const int16_t* x, uint16_t* buffer) {
-  if (a % 2 == 0) ++a;
-  a = std::min(a, b);
-  step = std::max(step, 1);
-  const int32_t count = std::min(b / step, kMethodBWorkEntries);
-  if (count <= 0 || a <= 0) return 0;
-  for (int32_t k = 0; k < count; ++k) buffer[k] = static_cast<uint16_t>(std::abs(x[k * step]));
-  const int32_t first = std::max(count / 2 - a / 2, 0);
-  if (a == 1) {
-    // One middle value: selecting it gives what sorting would, at a fraction of the cost.
-    std::nth_element(buffer, buffer + first, buffer + count);
-    return buffer[first];
-  }
-  HeapSortU16(buffer, count);
-  int32_t sum = 0, taken = 0;
-  for (int32_t k = first; k < count && taken < a; ++k, ++taken) sum += buffer[k];
-  return sum / a;
+  a[p] = in;
 }
 
 // b2[h + k] = mean(b2[k .. k + len - 1]); the edges keep their values.
@@ -783,8 +768,26 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const int32_t part = d / 30;
   std::fill(b2, b2 + n, int16_t{0});
   const double factor = approximationApplied ? 3.2 : 2.8;
+  // The curve at o is the median of |x[o]|, |x[o + part]|, ... (count values). The offsets
+  // that share a residue modulo part share all but a few of those values, so each residue
+  // keeps its values sorted and the step from one of its offsets to its next only swaps the
+  // values that leave for those that enter.
+  const int32_t stride = std::max(part, 1);
+  const int32_t count = std::min(d / stride, kMethodBWorkEntries / stride);
+  const int32_t period = std::lcm(step, stride);  // between two offsets of one residue
+  const int32_t shift = period / stride;          // values that leave and enter between them
+  auto magnitude = [x](int32_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
   for (int32_t o = 0; o < n - d; o += step) {
-    const int32_t v = MedianAbs(1, d, part, x + o, g_work.sortBuffer);
+    uint16_t* sorted = g_work.sortBuffer + static_cast<size_t>(o % stride) * static_cast<size_t>(count);
+    if (o < period || shift >= count) {
+      for (int32_t k = 0; k < count; ++k) sorted[k] = magnitude(o + k * stride);
+      std::sort(sorted, sorted + count);
+    } else {
+      const int32_t gone = o - period;  // the residue's previous offset
+      for (int32_t k = 0; k < shift; ++k)
+        ReplaceSorted(sorted, count, magnitude(gone + k * stride), magnitude(gone + (count + k) * stride));
+    }
+    const int32_t v = count > 0 ? sorted[count / 2] : 0;
     const int16_t value = ClampToShort(static_cast<int64_t>(v * factor));
     for (int32_t k = o + d / 2; k < o + d / 2 + step && k < n; ++k) b2[k] = value;
   }
