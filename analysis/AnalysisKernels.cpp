@@ -56,6 +56,16 @@ void Put(std::span<T> out, int64_t i, T v) {
 
 }  // namespace
 
+FixedDivisor::FixedDivisor(int32_t divisor) {
+  // With l = ceil(log2 d) and m = floor(2^(32+l) / d) + 1, floor(u m / 2^(32+l)) = floor(u / d)
+  // for every u < 2^32 (the multiplier errs by at most d / 2^(32+l) per unit of u).
+  const uint64_t d = static_cast<uint64_t>(std::max(divisor, 1));
+  int l = 0;
+  while ((uint64_t{1} << l) < d) ++l;
+  shift_ = 32 + l;
+  multiplier_ = (uint64_t{1} << shift_) / d + 1;
+}
+
 const PowerEntry* LowBytePowerTable() { return Tables().low; }
 const PowerEntry* HighBytePowerTable() { return Tables().high; }
 
@@ -202,36 +212,35 @@ void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::spa
 
 namespace {
 
-// The window difference over i = start..stop-1, with the sums slid along; Sum is wide enough
-// for w samples of 65535 twice over.
-template <typename Sum>
+// The window difference over i = start..stop-1, with the sums slid along.
 void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, int32_t d, Samples s, int64_t newer,
                            int64_t older, std::span<int16_t> out) {
-  Sum nw = static_cast<Sum>(newer), ol = static_cast<Sum>(older);
-  const Sum width = w, offset = d;
+  const FixedDivisor width(w);
+  // The sums differ by less than 2^32 when w is below 32768; wider windows divide plainly.
+  const bool fixed = w < 32768;
   // Inside the samples the reads need no check.
   const int64_t lo = std::max<int64_t>(start, std::max<int64_t>(w, -int64_t{g}));
   const int64_t hi = std::min<int64_t>({stop, int64_t{s.count} - g - w, int64_t{s.count}});
   const uint16_t* p = s.data;
   int64_t i = start;
   auto put = [&](int64_t k) {
-    const Sum v = (nw - ol) / width + offset;
+    const int64_t v = (fixed ? width.Divide(newer - older) : (newer - older) / w) + d;
     if (k >= 0) out[static_cast<size_t>(k)] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
   };
   for (; i < stop && i < lo; ++i) {
     put(i);
-    nw += Sum{s[i + g + w]} - Sum{s[i + g]};
-    ol += Sum{s[i]} - Sum{s[i - w]};
+    newer += int64_t{s[i + g + w]} - s[i + g];
+    older += int64_t{s[i]} - s[i - w];
   }
   for (; i < hi; ++i) {
     put(i);
-    nw += Sum{p[i + g + w]} - Sum{p[i + g]};
-    ol += Sum{p[i]} - Sum{p[i - w]};
+    newer += int64_t{p[i + g + w]} - p[i + g];
+    older += int64_t{p[i]} - p[i - w];
   }
   for (; i < stop; ++i) {
     put(i);
-    nw += Sum{s[i + g + w]} - Sum{s[i + g]};
-    ol += Sum{s[i]} - Sum{s[i - w]};
+    newer += int64_t{s[i + g + w]} - s[i + g];
+    older += int64_t{s[i]} - s[i - w];
   }
 }
 
@@ -244,11 +253,7 @@ void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t 
   int64_t older = SumRange(int64_t{start} - w, int64_t{start} - 1, s);
   int64_t stop = std::min<int64_t>(std::max(end, start + 1), static_cast<int64_t>(out.size()));
   if (start >= stop) return;
-  // 32-bit sums when they cannot overflow: their division is much the cheaper.
-  if (int64_t{w} * 65535 * 2 + std::abs(int64_t{d}) < INT32_MAX)
-    SlideWindowDifference<int32_t>(start, stop, w, g, d, s, newer, older, out);
-  else
-    SlideWindowDifference<int64_t>(start, stop, w, g, d, s, newer, older, out);
+  SlideWindowDifference(start, stop, w, g, d, s, newer, older, out);
 }
 
 void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
@@ -338,8 +343,9 @@ void SmoothSamples(int32_t length, int32_t window, Samples source, std::span<uin
   for (int32_t k = 0; k < h; ++k)
     Put<uint16_t>(destination, k, static_cast<uint16_t>(SumRange(0, 2 * k + 1, src) / (2 * k + 2)));
   int64_t sum = SumRange(1, w, src);
+  const FixedDivisor width(w);  // the sums of at most 200 samples stay below 2^32
   for (int64_t j = 0; j < len - w; ++j) {
-    Put<uint16_t>(destination, h + j, static_cast<uint16_t>(sum / w));
+    Put<uint16_t>(destination, h + j, static_cast<uint16_t>(width.Divide(sum)));
     sum += int64_t{src[j + w + 1]} - src[j + 1];
   }
   for (int32_t t = 0; t < w / 2; ++t) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <climits>
 #include <cstdlib>
 #include <numeric>
 
@@ -145,15 +144,18 @@ int32_t CheckGainStepB(const uint16_t* s, int32_t n, int32_t g, int32_t l, int32
 
 // Difference filters ---------------------------------------------------------------------------
 
-template <class Sum, class T>
+template <class T>
 void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t g, const T* x, int16_t* out) {
-  Sum newer = 0, older = 0;
+  int64_t newer = 0, older = 0;
   for (int32_t k = 0; k < w; ++k) {
     newer += x[first - w + k];
     older += x[start + k];
   }
+  // The window is at most a few thousand samples: its sums differ by far less than 2^32.
+  const FixedDivisor width(w);
+  const bool fixed = w < 32768;
   for (int32_t j = first; j < n; ++j) {
-    const Sum v = (newer - older) / w;
+    const int64_t v = fixed ? width.Divide(newer - older) : (newer - older) / w;
     out[j] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
     if (j + 1 < n) {
       newer += x[j] - x[j - w];
@@ -171,10 +173,7 @@ int32_t WindowDiffSeries(int32_t start, int32_t n, int32_t w, int32_t g, const T
   if (w < 1 || start < 0) return 0;
   const int64_t first = int64_t{start} + 2 * int64_t{w} + g;
   if (first > n) return 0;
-  if (int64_t{w} * 65535 * 2 < INT32_MAX)  // 32-bit sums divide much faster
-    SlideDiffSeries<int32_t>(static_cast<int32_t>(first), start, n, w, g, x, out);
-  else
-    SlideDiffSeries<int64_t>(static_cast<int32_t>(first), start, n, w, g, x, out);
+  SlideDiffSeries(static_cast<int32_t>(first), start, n, w, g, x, out);
   return 1;
 }
 
@@ -272,8 +271,10 @@ void SmoothCentered(int32_t n, int32_t len, int16_t* b2, int16_t* buffer) {
   if (last < 0) return;
   int64_t sum = 0;
   for (int32_t k = 0; k < len; ++k) sum += b2[k];
+  const FixedDivisor width(len);
+  const bool fixed = len < 65536;  // sums of 16-bit values below 2^32
   for (int32_t k = 0; k <= last; ++k) {
-    buffer[h + k] = static_cast<int16_t>(sum / len);
+    buffer[h + k] = static_cast<int16_t>(fixed ? width.Divide(sum) : sum / len);
     if (k < last) sum += b2[k + len] - b2[k];
   }
   std::copy(buffer + h, buffer + h + last + 1, b2 + h);

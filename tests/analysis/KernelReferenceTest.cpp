@@ -214,3 +214,17 @@ TEST(KernelReference, NoiseThresholdMatchesSelectingEachMedianAfresh) {
     }
   }
 }
+
+TEST(KernelReference, FixedDivisorTruncatesAsPlainDivision) {
+  std::vector<int32_t> divisors = {1, 2, 3, 5, 7, 10, 64, 100, 127, 200, 2048, 10000, 32767, 65535, 1 << 20, INT32_MAX};
+  for (int k = 0; k < 40; ++k) divisors.push_back(Pick(1, k < 20 ? 5000 : INT32_MAX));
+  const int64_t kLimit = (int64_t{1} << 32) - 1;
+  for (int32_t d : divisors) {
+    const FixedDivisor divisor(d);
+    std::vector<int64_t> dividends = {0, 1, -1, d, -int64_t{d}, d - 1, int64_t{d} + 1, kLimit, -kLimit, kLimit - 1};
+    for (int64_t m = 1; m < 4; ++m) dividends.push_back(m * d - 1), dividends.push_back(-(m * d + 1));
+    for (int k = 0; k < 2000; ++k) dividends.push_back(std::uniform_int_distribution<int64_t>(-kLimit, kLimit)(g_rng));
+    for (int64_t a : dividends)
+      if (a >= -kLimit && a <= kLimit) ASSERT_EQ(divisor.Divide(a), a / d) << a << " / " << d;
+  }
+}
