@@ -224,7 +224,9 @@ TEST(KernelReference, FixedDivisorTruncatesAsPlainDivision) {
     std::vector<int64_t> dividends = {0, 1, -1, d, -int64_t{d}, d - 1, int64_t{d} + 1, kLimit, -kLimit, kLimit - 1};
     for (int64_t m = 1; m < 4; ++m) dividends.push_back(m * d - 1), dividends.push_back(-(m * d + 1));
     for (int k = 0; k < 2000; ++k) dividends.push_back(std::uniform_int_distribution<int64_t>(-kLimit, kLimit)(g_rng));
-    for (int64_t a : dividends)
-      if (a >= -kLimit && a <= kLimit) ASSERT_EQ(divisor.Divide(a), a / d) << a << " / " << d;
+    for (int64_t a : dividends) {
+      if (a < -kLimit || a > kLimit) continue;
+      ASSERT_EQ(divisor.Divide(a), a / d) << a << " / " << d;
+    }
   }
 }
