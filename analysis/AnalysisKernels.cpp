@@ -413,13 +413,20 @@ class ValueCounts {
       : base_(base), counts_(static_cast<size_t>(size)), bits_(static_cast<size_t>((size + 63) / 64)),
         summary_((bits_.size() + 63) / 64) {}
 
+  // Noisy samples make the first and last of a value come at random: the bitmap is kept
+  // without branches on them.
   void Add(uint16_t value) {
-    const int32_t v = value - base_;
-    if (counts_[static_cast<size_t>(v)]++ == 0) Mark(v, true);
+    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    counts_[v]++;
+    bits_[word] |= uint64_t{1} << (v % 64);
+    summary_[word / 64] |= uint64_t{1} << (word % 64);
   }
   void Remove(uint16_t value) {
-    const int32_t v = value - base_;
-    if (--counts_[static_cast<size_t>(v)] == 0) Mark(v, false);
+    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    const uint64_t gone = --counts_[v] == 0;
+    bits_[word] &= ~(gone << (v % 64));
+    const uint64_t empty = bits_[word] == 0;
+    summary_[word / 64] &= ~(empty << (word % 64));
   }
   int32_t Count(int32_t v) const { return counts_[static_cast<size_t>(v)]; }
   int32_t Offset(uint16_t value) const { return value - base_; }
@@ -451,14 +458,6 @@ class ValueCounts {
   }
 
  private:
-  void Mark(int32_t v, bool present) {
-    const size_t word = static_cast<size_t>(v) / 64;
-    const uint64_t bit = uint64_t{1} << (v % 64);
-    bits_[word] = present ? bits_[word] | bit : bits_[word] & ~bit;
-    const uint64_t group = uint64_t{1} << (word % 64);
-    summary_[word / 64] = bits_[word] ? summary_[word / 64] | group : summary_[word / 64] & ~group;
-  }
-
   int32_t base_;
   std::vector<uint16_t> counts_;  // a window holds at most 300 values
   std::vector<uint64_t> bits_;
