@@ -57,13 +57,11 @@ void Put(std::span<T> out, int64_t i, T v) {
 }  // namespace
 
 FixedDivisor::FixedDivisor(int32_t divisor) {
-  // With l = ceil(log2 d) and m = floor(2^(32+l) / d) + 1, floor(u m / 2^(32+l)) = floor(u / d)
-  // for every u < 2^32 (the multiplier errs by at most d / 2^(32+l) per unit of u).
+  // With m = floor(2^64 / d) + 1, m d exceeds 2^64 by at most d, so the high word of u m errs
+  // from u / d by less than 1 / d for every u < 2^32: it is floor(u / d).
   const uint64_t d = static_cast<uint64_t>(std::max(divisor, 1));
-  int l = 0;
-  while ((uint64_t{1} << l) < d) ++l;
-  shift_ = 32 + l;
-  multiplier_ = (uint64_t{1} << shift_) / d + 1;
+  byOne_ = d == 1;  // 2^64 + 1 would not fit
+  multiplier_ = byOne_ ? 0 : ~uint64_t{0} / d + 1;
 }
 
 const PowerEntry* LowBytePowerTable() { return Tables().low; }
@@ -232,10 +230,16 @@ void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, in
     newer += int64_t{s[i + g + w]} - s[i + g];
     older += int64_t{s[i]} - s[i - w];
   }
-  for (; i < hi; ++i) {
-    put(i);
-    newer += int64_t{p[i + g + w]} - p[i + g];
-    older += int64_t{p[i]} - p[i - w];
+  if (i < hi) {
+    const uint16_t* enterNew = p + i + g + w;
+    const uint16_t* leaveNew = p + i + g;
+    const uint16_t* enterOld = p + i;
+    const uint16_t* leaveOld = p + i - w;
+    for (; i < hi; ++i) {
+      put(i);
+      newer += int64_t{*enterNew++} - *leaveNew++;
+      older += int64_t{*enterOld++} - *leaveOld++;
+    }
   }
   for (; i < stop; ++i) {
     put(i);

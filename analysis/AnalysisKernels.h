@@ -45,13 +45,14 @@ class FixedDivisor {
   explicit FixedDivisor(int32_t divisor);
   int64_t Divide(int64_t a) const {
     const uint64_t u = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
-    const auto q = static_cast<int64_t>(static_cast<uint64_t>((static_cast<unsigned __int128>(u) * multiplier_) >> shift_));
+    const auto high = static_cast<uint64_t>((static_cast<unsigned __int128>(u) * multiplier_) >> 64);
+    const auto q = static_cast<int64_t>(byOne_ ? u : high);
     return a < 0 ? -q : q;
   }
 
  private:
   uint64_t multiplier_ = 0;
-  int shift_ = 0;
+  bool byOne_ = false;
 };
 
 // A fitted line: slope per sample and value at index 0.

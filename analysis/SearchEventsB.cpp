@@ -154,13 +154,17 @@ void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t
   // The window is at most a few thousand samples: its sums differ by far less than 2^32.
   const FixedDivisor width(w);
   const bool fixed = w < 32768;
-  for (int32_t j = first; j < n; ++j) {
+  // The four ends of the two windows, walked along together (the sums after the last output
+  // are not used, and its reads stay inside x).
+  const T* enterNew = x + first;
+  const T* leaveNew = enterNew - w;
+  const T* enterOld = leaveNew - g;
+  const T* leaveOld = enterOld - w;
+  for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
     const int64_t v = fixed ? width.Divide(newer - older) : (newer - older) / w;
-    out[j] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
-    if (j + 1 < n) {
-      newer += x[j] - x[j - w];
-      older += x[j - w - g] - x[j - 2 * w - g];
-    }
+    *o = static_cast<int16_t>(std::clamp<int64_t>(v, -32000, 32000));
+    newer += int64_t{*enterNew++} - *leaveNew++;
+    older += int64_t{*enterOld++} - *leaveOld++;
   }
 }
 
@@ -254,7 +258,15 @@ int32_t FootBelowChord(int32_t a, int32_t b, const uint16_t* s, int32_t n) {
 
 // In the sorted values a[0..count-1], one value equal to out gives way to in.
 void ReplaceSorted(uint16_t* a, int32_t count, uint16_t out, uint16_t in) {
-  int32_t p = static_cast<int32_t>(std::lower_bound(a, a + count, out) - a);
+  // The first value not below out, by a search whose steps depend only on count: noise
+  // values would make a branching search mispredict at nearly every step.
+  const uint16_t* base = a;
+  for (int32_t len = count; len > 1;) {
+    const int32_t half = len / 2;
+    base += static_cast<int32_t>(base[half - 1] < out) * half;
+    len -= half;
+  }
+  int32_t p = static_cast<int32_t>(base - a) + (*base < out ? 1 : 0);
   if (in >= out) {
     for (; p + 1 < count && a[p + 1] < in; ++p) a[p] = a[p + 1];
   } else {
