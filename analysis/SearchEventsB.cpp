@@ -256,23 +256,31 @@ int32_t FootBelowChord(int32_t a, int32_t b, const uint16_t* s, int32_t n) {
 
 // Noise threshold -----------------------------------------------------------------------------
 
-// In the sorted values a[0..count-1], one value equal to out gives way to in.
-void ReplaceSorted(uint16_t* a, int32_t count, uint16_t out, uint16_t in) {
-  // The first value not below out, by a search whose steps depend only on count: noise
-  // values would make a branching search mispredict at nearly every step.
+// The first of the sorted values a[0..count-1] (count >= 1) that is not below v, by a search
+// whose steps depend only on count: noise values would make a branching search mispredict at
+// nearly every step.
+int32_t FirstNotBelow(const uint16_t* a, int32_t count, uint16_t v) {
   const uint16_t* base = a;
   for (int32_t len = count; len > 1;) {
     const int32_t half = len / 2;
-    base += static_cast<int32_t>(base[half - 1] < out) * half;
+    base += static_cast<int32_t>(base[half - 1] < v) * half;
     len -= half;
   }
-  int32_t p = static_cast<int32_t>(base - a) + (*base < out ? 1 : 0);
-  if (in >= out) {
-    for (; p + 1 < count && a[p + 1] < in; ++p) a[p] = a[p + 1];
-  } else {
-    for (; p > 0 && a[p - 1] > in; --p) a[p] = a[p - 1];
+  return static_cast<int32_t>(base - a) + static_cast<int32_t>(*base < v);
+}
+
+// In the sorted values a[0..count-1], one value equal to out gives way to in.
+void ReplaceSorted(uint16_t* a, int32_t count, uint16_t out, uint16_t in) {
+  const int32_t p = FirstNotBelow(a, count, out);
+  if (in > out) {  // a[p+1 .. q-1] lie in [out, in): they move down one place
+    const int32_t q = FirstNotBelow(a, count, in);
+    std::copy(a + p + 1, a + q, a + p);
+    a[q - 1] = in;
+  } else if (in < out) {  // a[q .. p-1] lie in [in, out): they move up one place
+    const int32_t q = FirstNotBelow(a, count, in);
+    std::copy_backward(a + q, a + p, a + p + 1);
+    a[q] = in;
   }
-  a[p] = in;
 }
 
 // b2[h + k] = mean(b2[k .. k + len - 1]); the edges keep their values.
