@@ -23,9 +23,8 @@ struct MethodBWork {
   int16_t b2[kMethodBWorkEntries];      // noise threshold curve
   uint8_t codes[kMethodBWorkEntries];   // slope classes
   uint16_t runMin[kMethodBWorkEntries]; // running minimum
-  int32_t queue[kMethodBWorkEntries];   // indexes of the running-minimum window
   int16_t smooth[kMethodBWorkEntries];
-  uint16_t sortBuffer[kMethodBWorkEntries];
+  uint16_t sortBuffer[kMethodBWorkEntries];  // also the block minima of the running minimum
   TurningPoint turning[kMethodBWorkEntries - 1];
   MethodBPattern patterns[kMethodBMaxPatterns + 1];
 };
@@ -201,14 +200,21 @@ void DiffFilterNarrow(int32_t n, int32_t w, const uint16_t* s, int16_t* b1, int1
 
 // Fibre end ------------------------------------------------------------------------------------
 
-// m[k] = min(s[k-win+1..k]); the first win - 1 entries are 0.
-void RunningMin(int32_t win, int32_t n, const uint16_t* s, uint16_t* m, int32_t* queue) {
-  int32_t head = 0, tail = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    while (tail > head && s[queue[tail - 1]] >= s[k]) --tail;
-    queue[tail++] = k;
-    if (queue[head] <= k - win) ++head;
-    m[k] = k < win - 1 ? 0 : s[queue[head]];
+// m[k] = min(s[k-win+1..k]); the first win - 1 entries are 0. The samples are cut into blocks
+// of win: a window spans the end of one block and the start of the next, so its minimum is that
+// of a block suffix and a block prefix, with no branch on the noise of the values.
+void RunningMin(int32_t win, int32_t n, const uint16_t* s, uint16_t* m, uint16_t* suffix) {
+  win = std::max(win, 1);
+  for (int32_t b = 0; b < n; b += win) {
+    const int32_t e = std::min(b + win, n) - 1;  // the block's last index
+    uint16_t v = s[e];
+    for (int32_t i = e; i >= b; --i) suffix[i] = v = std::min(v, s[i]);
+  }
+  uint16_t prefix = 0;
+  for (int32_t k = 0, inBlock = 0; k < n; ++k) {
+    prefix = inBlock == 0 ? s[k] : std::min(prefix, s[k]);
+    inBlock = inBlock + 1 == win ? 0 : inBlock + 1;
+    m[k] = k < win - 1 ? uint16_t{0} : std::min(suffix[k - win + 1], prefix);
   }
 }
 
@@ -725,7 +731,7 @@ int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int
   reflectiveEnd = 0;
   if (n <= 0 || resolution <= 0) return 0;
   uint16_t* m = g_work.runMin;
-  RunningMin(4 * w, n, s, m, g_work.queue);
+  RunningMin(4 * w, n, s, m, g_work.sortBuffer);
   // Slope allowance: the back-scatter may fall this much per sample and still count as fibre.
   const double d = wavelength >= 0 && wavelength <= 9999       ? 4
                    : wavelength >= 10000 && wavelength <= 13049 ? 1.5
