@@ -419,18 +419,20 @@ class ValueCounts {
 
   // Noisy samples make the first and last of a value come at random: the bitmap is kept
   // without branches on them.
+  // A window's values mostly share a few words, whose summary bit then rarely changes: it is
+  // written only when it does, so that successive updates need not wait on each other's stores.
   void Add(uint16_t value) {
     const size_t v = static_cast<size_t>(value - base_), word = v / 64;
     counts_[v]++;
     bits_[word] |= uint64_t{1} << (v % 64);
-    summary_[word / 64] |= uint64_t{1} << (word % 64);
+    const uint64_t group = uint64_t{1} << (word % 64);
+    if (!(summary_[word / 64] & group)) summary_[word / 64] |= group;
   }
   void Remove(uint16_t value) {
     const size_t v = static_cast<size_t>(value - base_), word = v / 64;
     const uint64_t gone = --counts_[v] == 0;
     bits_[word] &= ~(gone << (v % 64));
-    const uint64_t empty = bits_[word] == 0;
-    summary_[word / 64] &= ~(empty << (word % 64));
+    if (bits_[word] == 0) summary_[word / 64] &= ~(uint64_t{1} << (word % 64));
   }
   int32_t Count(int32_t v) const { return counts_[static_cast<size_t>(v)]; }
   int32_t Offset(uint16_t value) const { return value - base_; }
