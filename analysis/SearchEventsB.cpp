@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 #include "analysis/AnalysisKernels.h"
 #include "analysis/EventResults.h"
@@ -261,33 +262,6 @@ int32_t FootBelowChord(int32_t a, int32_t b, const uint16_t* s, int32_t n) {
 }
 
 // Noise threshold -----------------------------------------------------------------------------
-
-// The first of the sorted values a[0..count-1] (count >= 1) that is not below v, by a search
-// whose steps depend only on count: noise values would make a branching search mispredict at
-// nearly every step.
-int32_t FirstNotBelow(const uint16_t* a, int32_t count, uint16_t v) {
-  const uint16_t* base = a;
-  for (int32_t len = count; len > 1;) {
-    const int32_t half = len / 2;
-    base += static_cast<int32_t>(base[half - 1] < v) * half;
-    len -= half;
-  }
-  return static_cast<int32_t>(base - a) + static_cast<int32_t>(*base < v);
-}
-
-// In the sorted values a[0..count-1], one value equal to out gives way to in.
-void ReplaceSorted(uint16_t* a, int32_t count, uint16_t out, uint16_t in) {
-  const int32_t p = FirstNotBelow(a, count, out);
-  if (in > out) {  // a[p+1 .. q-1] lie in [out, in): they move down one place
-    const int32_t q = FirstNotBelow(a, count, in);
-    std::copy(a + p + 1, a + q, a + p);
-    a[q - 1] = in;
-  } else if (in < out) {  // a[q .. p-1] lie in [in, out): they move up one place
-    const int32_t q = FirstNotBelow(a, count, in);
-    std::copy_backward(a + q, a + p, a + p + 1);
-    a[q] = in;
-  }
-}
 
 // b2[h + k] = mean(b2[k .. k + len - 1]); the edges keep their values.
 void SmoothCentered(int32_t n, int32_t len, int16_t* b2, int16_t* buffer) {
@@ -795,26 +769,67 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const int32_t part = d / 30;
   std::fill(b2, b2 + n, int16_t{0});
   const double factor = approximationApplied ? 3.2 : 2.8;
-  // The curve at o is the median of |x[o]|, |x[o + part]|, ... (count values). The offsets
-  // that share a residue modulo part share all but a few of those values, so each residue
-  // keeps its values sorted and the step from one of its offsets to its next only swaps the
-  // values that leave for those that enter.
+  // The curve at o is the median of |x[o]|, |x[o + part]|, ... (count values, the one with
+  // count / 2 of them below it). The offsets that share a residue modulo part share all but a
+  // few of those values: each residue keeps its last median with the number of values below and
+  // equal to it, the step to its next offset counts the values that leave and enter, and only
+  // when the median has moved is the next value present looked for.
   const int32_t stride = std::max(part, 1);
   const int32_t count = std::min(d / stride, kMethodBWorkEntries / stride);
-  const int32_t period = std::lcm(step, stride);  // between two offsets of one residue
-  const int32_t shift = period / stride;          // values that leave and enter between them
-  auto magnitude = [x](int32_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
+  const int32_t rank = count / 2;
+  const int64_t period = std::lcm<int64_t>(step, stride);  // between two offsets of one residue
+  const int64_t shift = period / stride;                   // values that leave and enter between them
+  auto magnitude = [x](int64_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
+  struct Middle {
+    uint16_t value = 0;
+    int32_t below = 0, equal = 0;
+  };
+  std::vector<Middle> middles(static_cast<size_t>(stride));
   for (int32_t o = 0; o < n - d; o += step) {
-    uint16_t* sorted = g_work.sortBuffer + static_cast<size_t>(o % stride) * static_cast<size_t>(count);
+    Middle& m = middles[static_cast<size_t>(o % stride)];
+    auto at = [&](int32_t k) { return magnitude(o + int64_t{k} * stride); };
+    auto countEqual = [&](uint16_t value) {
+      int32_t e = 0;
+      for (int32_t k = 0; k < count; ++k) e += static_cast<int32_t>(at(k) == value);
+      return e;
+    };
     if (o < period || shift >= count) {
-      for (int32_t k = 0; k < count; ++k) sorted[k] = magnitude(o + k * stride);
-      std::sort(sorted, sorted + count);
+      uint16_t* values = g_work.sortBuffer;
+      for (int32_t k = 0; k < count; ++k) values[k] = at(k);
+      std::nth_element(values, values + rank, values + count);
+      m.value = values[rank];
+      m.below = 0;
+      for (int32_t k = 0; k < count; ++k) m.below += static_cast<int32_t>(values[k] < m.value);
+      m.equal = countEqual(m.value);
     } else {
-      const int32_t gone = o - period;  // the residue's previous offset
-      for (int32_t k = 0; k < shift; ++k)
-        ReplaceSorted(sorted, count, magnitude(gone + k * stride), magnitude(gone + (count + k) * stride));
+      const int64_t gone = o - period;  // the residue's previous offset
+      for (int64_t k = 0; k < shift; ++k) {
+        const uint16_t out = magnitude(gone + k * stride), in = magnitude(gone + (count + k) * stride);
+        m.below += static_cast<int32_t>(in < m.value) - static_cast<int32_t>(out < m.value);
+        m.equal += static_cast<int32_t>(in == m.value) - static_cast<int32_t>(out == m.value);
+      }
+      while (m.below > rank) {  // the median is the largest value below the last one
+        uint16_t next = 0;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v < m.value && v > next ? v : next;
+        }
+        m.equal = countEqual(next);
+        m.below -= m.equal;
+        m.value = next;
+      }
+      while (m.below + m.equal <= rank) {  // the smallest value above the last one
+        uint16_t next = 65535;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v > m.value && v < next ? v : next;
+        }
+        m.below += m.equal;
+        m.equal = countEqual(next);
+        m.value = next;
+      }
     }
-    const int32_t v = count > 0 ? sorted[count / 2] : 0;
+    const int32_t v = count > 0 ? m.value : 0;
     const int16_t value = ClampToShort(static_cast<int64_t>(v * factor));
     for (int32_t k = o + d / 2; k < o + d / 2 + step && k < n; ++k) b2[k] = value;
   }
