@@ -287,14 +287,12 @@ DipCounts CountDips(int32_t n, Samples s) {
   int64_t first = SumRange(0, 5, s), middle = SumRange(6, 11, s), last = SumRange(12, 17, s);
   const int64_t inside = std::min<int64_t>(positions, int64_t{s.count} - 18);  // p + 18 still a sample
   const uint16_t* x = s.data;
+  int32_t over50 = 0, over100 = 0, over200 = 0;  // counted without branches: noise decides them
   for (int64_t p = 0; p < positions; ++p) {
-    const int64_t outer = first + last, twice = 2 * middle;
-    if (outer >= twice) {
-      const int64_t depth = outer - twice;
-      if (depth > 200) ++c.over200;
-      else if (depth > 100) ++c.over100;
-      else if (depth > 50) ++c.over50;
-    }
+    const int64_t depth = first + last - 2 * middle;  // negative: no dip
+    over200 += static_cast<int32_t>(depth > 200);
+    over100 += static_cast<int32_t>(depth > 100 && depth <= 200);
+    over50 += static_cast<int32_t>(depth > 50 && depth <= 100);
     if (p < inside) {
       first += x[p + 6] - x[p];
       middle += x[p + 12] - x[p + 6];
@@ -305,6 +303,9 @@ DipCounts CountDips(int32_t n, Samples s) {
       last += int64_t{s[p + 18]} - s[p + 12];
     }
   }
+  c.over50 = over50;
+  c.over100 = over100;
+  c.over200 = over200;
   return c;
 }
 
