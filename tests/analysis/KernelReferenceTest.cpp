@@ -230,3 +230,27 @@ TEST(KernelReference, FixedDivisorTruncatesAsPlainDivision) {
     }
   }
 }
+
+TEST(KernelReference, LeastSquaresSumsMatchSummingEachPoint) {
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<uint16_t> s = RandomSamples(Pick(0, 3000));
+    const int32_t n = Pick(-2, 3500), step = Pick(0, 9) < 7 ? 1 : Pick(-3, 5);
+    const int32_t firstX = Pick(0, 9) < 7 ? Pick(0, 3000) : Pick(-4000, 4000);
+    LeastSquaresSums want;
+    for (int64_t k = 0; k < std::max(n, 0); ++k) {
+      const int64_t x = firstX + k * step;
+      const int64_t y = x >= 0 && x < static_cast<int64_t>(s.size()) ? s[static_cast<size_t>(x)] : 0;
+      ++want.n;
+      want.sx += x;
+      want.sy += y;
+      want.sxx += x * x;
+      want.sxy += x * y;
+    }
+    const LeastSquaresSums got = SumLeastSquares(firstX, n, step, Samples(s));
+    ASSERT_EQ(got.n, want.n) << round;
+    ASSERT_EQ(got.sx, want.sx) << round;
+    ASSERT_EQ(got.sy, want.sy) << round;
+    ASSERT_EQ(got.sxx, want.sxx) << round;
+    ASSERT_EQ(got.sxy, want.sxy) << round;
+  }
+}
