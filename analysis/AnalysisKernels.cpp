@@ -499,23 +499,7 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
     values.Add(in[static_cast<size_t>(k)]);
     if (values.Offset(in[static_cast<size_t>(k)]) < middle) ++below;
   }
-  for (int64_t i = 0; i < count; ++i) {
-    const bool enters = i > 0 && i + ahead < count;
-    const bool leaves = i > behind;
-    const uint16_t in_v = enters ? in[static_cast<size_t>(i + ahead)] : 0;
-    const uint16_t out_v = leaves ? in[static_cast<size_t>(i - behind - 1)] : 0;
-    if (!(enters && leaves && in_v == out_v)) {
-      if (enters) {
-        values.Add(in_v);
-        below += values.Offset(in_v) < middle;
-      }
-      if (leaves) {
-        values.Remove(out_v);
-        below -= values.Offset(out_v) < middle;
-      }
-    }
-    const int64_t c = std::min(count - 1, i + ahead) - std::max<int64_t>(0, i - behind) + 1;
-    const int64_t rank = c - 1 - c / 2;
+  auto settle = [&](int64_t rank) {  // walk the middle to the value with rank values below it
     while (below > rank) {
       middle = values.Previous(middle);
       below -= values.Count(middle);
@@ -524,6 +508,40 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
       below += values.Count(middle);
       middle = values.Next(middle);
     }
-    if (i < writable) y[static_cast<size_t>(i)] = values.Value(middle);
+  };
+  auto general = [&](int64_t i) {  // near the ends, where the window is cut
+    const bool enters = i > 0 && i + ahead < count;
+    const bool leaves = i > behind;
+    if (enters) {
+      const uint16_t v = in[static_cast<size_t>(i + ahead)];
+      values.Add(v);
+      below += values.Offset(v) < middle;
+    }
+    if (leaves) {
+      const uint16_t v = in[static_cast<size_t>(i - behind - 1)];
+      values.Remove(v);
+      below -= values.Offset(v) < middle;
+    }
+    const int64_t c = std::min(count - 1, i + ahead) - std::max<int64_t>(0, i - behind) + 1;
+    settle(c - 1 - c / 2);
+    y[static_cast<size_t>(i)] = values.Value(middle);
+  };
+  // Once no output can be written, nothing later is either: the walk stops there.
+  const int64_t steadyFrom = std::min(behind + 1, writable);
+  const int64_t steadyTo = std::max(steadyFrom, std::min(count - ahead, writable));
+  int64_t i = 0;
+  for (; i < steadyFrom; ++i) general(i);
+  // In between, the whole window of w values slides: one value enters, one leaves.
+  const int64_t rank = w - 1 - w / 2;
+  for (; i < steadyTo; ++i) {
+    const uint16_t enter = in[static_cast<size_t>(i + ahead)], leave = in[static_cast<size_t>(i - behind - 1)];
+    if (enter != leave) {
+      values.Add(enter);
+      values.Remove(leave);
+      below += static_cast<int64_t>(values.Offset(enter) < middle) - static_cast<int64_t>(values.Offset(leave) < middle);
+      settle(rank);
+    }
+    y[static_cast<size_t>(i)] = values.Value(middle);
   }
+  for (; i < writable; ++i) general(i);
 }
