@@ -265,10 +265,13 @@ void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t
   int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
   int64_t sum = 0, count = 0;
   int16_t* v = values.data();
+  // -limit < x < limit as one unsigned comparison and the sum through a mask: noise decides
+  // which values are small, so a branch on it would mispredict half the time.
+  const uint32_t span = limit > 0 ? 2 * static_cast<uint32_t>(limit) - 1 : 0;
   for (int64_t i = first; i < stop; ++i) {
     const int32_t x = v[i];
-    const bool small = x < limit && x > -limit;
-    sum += small ? x : 0;
+    const uint32_t small = static_cast<uint32_t>(x) + static_cast<uint32_t>(limit) - 1 < span;
+    sum += x & -static_cast<int32_t>(small);
     count += small;
   }
   if (count == 0 || count < (int64_t{end} - start + 1) / 2) return;
