@@ -542,7 +542,14 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
       values.Add(enter);
       values.Remove(leave);
       below += static_cast<int64_t>(values.Offset(enter) < middle) - static_cast<int64_t>(values.Offset(leave) < middle);
-      settle(rank);
+      while (below > rank) {  // the walk of settle, written out: this loop is the hot one
+        middle = values.Previous(middle);
+        below -= values.Count(middle);
+      }
+      while (below + values.Count(middle) <= rank) {
+        below += values.Count(middle);
+        middle = values.Next(middle);
+      }
     }
     y[static_cast<size_t>(i)] = values.Value(middle);
   }
