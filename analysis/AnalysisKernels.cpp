@@ -56,6 +56,14 @@ void Put(std::span<T> out, int64_t i, T v) {
 
 }  // namespace
 
+FixedDivisor::FixedDivisor(int32_t divisor) {
+  // With m = floor(2^64 / d) + 1, m d exceeds 2^64 by at most d, so the high word of u m errs
+  // from u / d by less than 1 / d for every u < 2^32: it is floor(u / d).
+  const uint64_t d = static_cast<uint64_t>(std::max(divisor, 1));
+  byOne_ = d == 1;  // 2^64 + 1 would not fit
+  multiplier_ = byOne_ ? 0 : ~uint64_t{0} / d + 1;
+}
+
 const PowerEntry* LowBytePowerTable() { return Tables().low; }
 const PowerEntry* HighBytePowerTable() { return Tables().high; }
 
@@ -96,6 +104,25 @@ void ShellSortU16(uint16_t* array, int32_t n) {
 LeastSquaresSums SumLeastSquares(int32_t firstX, int32_t n, int32_t step, Samples s) {
   LeastSquaresSums sums;
   int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  const int64_t lastX = int64_t{firstX} + (points - 1) * step;
+  if (points > 0 && step == 1 && firstX >= 0 && lastX < s.count) {
+    // All points inside the samples: the sums of x and x^2 in closed form, one pass for the rest.
+    const int64_t a = firstX, b = lastX;
+    auto sumTo = [](int64_t m) { return m * (m + 1) / 2; };                  // 0 + 1 + .. + m
+    auto squaresTo = [](int64_t m) { return m * (m + 1) * (2 * m + 1) / 6; };  // 0 + 1 + .. + m^2
+    sums.n = points;
+    sums.sx = sumTo(b) - (a > 0 ? sumTo(a - 1) : 0);
+    sums.sxx = squaresTo(b) - (a > 0 ? squaresTo(a - 1) : 0);
+    const uint16_t* y = s.data;
+    int64_t sy = 0, sxy = 0;
+    for (int64_t x = a; x <= b; ++x) {
+      sy += y[x];
+      sxy += x * y[x];
+    }
+    sums.sy = sy;
+    sums.sxy = sxy;
+    return sums;
+  }
   for (int64_t k = 0; k < points; ++k) {
     int64_t x = int64_t{firstX} + k * step;
     if (x < -kMaxLoopPoints || x > kMaxLoopPoints) continue;  // keeps the products in range
@@ -175,11 +202,53 @@ void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::spa
   for (int64_t i = first; i <= last; ++i) {
     int64_t q = (i - start) * c;
     q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);  // floor
-    int64_t v = int64_t{source[i]} + q;
+    int64_t v = int64_t{i < source.count ? source.data[i] : uint16_t{0}} + q;
     bool fits = q >= 0 && q <= 65535 && v >= 0 && v <= 65535;
     destination[static_cast<size_t>(i)] = fits ? static_cast<uint16_t>(v) : uint16_t{65000};
   }
 }
+
+namespace {
+
+// The window difference over i = start..stop-1, with the sums slid along.
+void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, int32_t d, Samples s, int64_t newer,
+                           int64_t older, std::span<int16_t> out) {
+  const FixedDivisor width(w);
+  // The sums differ by less than 2^32 when w is below 32768; wider windows divide plainly.
+  const bool fixed = w < 32768;
+  // Inside the samples the reads need no check.
+  const int64_t lo = std::max<int64_t>(start, std::max<int64_t>(w, -int64_t{g}));
+  const int64_t hi = std::min<int64_t>({stop, int64_t{s.count} - g - w, int64_t{s.count}});
+  const uint16_t* p = s.data;
+  int64_t i = start;
+  auto put = [&](int64_t k) {
+    const int64_t v = (fixed ? width.Divide(newer - older) : (newer - older) / w) + d;
+    if (k >= 0) out[static_cast<size_t>(k)] = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
+  };
+  for (; i < stop && i < lo; ++i) {
+    put(i);
+    newer += int64_t{s[i + g + w]} - s[i + g];
+    older += int64_t{s[i]} - s[i - w];
+  }
+  if (i < hi) {
+    const uint16_t* enterNew = p + i + g + w;
+    const uint16_t* leaveNew = p + i + g;
+    const uint16_t* enterOld = p + i;
+    const uint16_t* leaveOld = p + i - w;
+    for (; i < hi; ++i) {
+      put(i);
+      newer += int64_t{*enterNew++} - *leaveNew++;
+      older += int64_t{*enterOld++} - *leaveOld++;
+    }
+  }
+  for (; i < stop; ++i) {
+    put(i);
+    newer += int64_t{s[i + g + w]} - s[i + g];
+    older += int64_t{s[i]} - s[i - w];
+  }
+}
+
+}  // namespace
 
 void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t d, Samples s,
                       std::span<int16_t> out) {
@@ -187,44 +256,59 @@ void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t 
   int64_t newer = SumRange(int64_t{start} + g, int64_t{start} + g + w - 1, s);
   int64_t older = SumRange(int64_t{start} - w, int64_t{start} - 1, s);
   int64_t stop = std::min<int64_t>(std::max(end, start + 1), static_cast<int64_t>(out.size()));
-  for (int64_t i = start; i < stop; ++i) {
-    Put<int16_t>(out, i, static_cast<int16_t>(Limit32000((newer - older) / w + d)));
-    newer += int64_t{s[i + g + w]} - s[i + g];
-    older += int64_t{s[i]} - s[i - w];
-  }
+  if (start >= stop) return;
+  SlideWindowDifference(start, stop, w, g, d, s, newer, older, out);
 }
 
 void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
   int64_t first = std::max<int64_t>(start, 0);
   int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
   int64_t sum = 0, count = 0;
+  int16_t* v = values.data();
+  // -limit < x < limit as one unsigned comparison and the sum through a mask: noise decides
+  // which values are small, so a branch on it would mispredict half the time.
+  const uint32_t span = limit > 0 ? 2 * static_cast<uint32_t>(limit) - 1 : 0;
   for (int64_t i = first; i < stop; ++i) {
-    int32_t v = values[static_cast<size_t>(i)];
-    if (std::abs(v) < limit) {
-      sum += v;
-      ++count;
-    }
+    const int32_t x = v[i];
+    const uint32_t small = static_cast<uint32_t>(x) + static_cast<uint32_t>(limit) - 1 < span;
+    sum += x & -static_cast<int32_t>(small);
+    count += small;
   }
   if (count == 0 || count < (int64_t{end} - start + 1) / 2) return;
   int64_t mean = sum / count;
   for (int64_t i = first; i < stop; ++i) {
-    int64_t v = values[static_cast<size_t>(i)] - mean;
-    values[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+    int64_t x = v[i] - mean;
+    v[i] = static_cast<int16_t>(x < -32768 ? -32768 : x > 32767 ? 32767 : x);
   }
 }
 
 DipCounts CountDips(int32_t n, Samples s) {
   DipCounts c;
   int64_t positions = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (positions == 0) return c;
+  // The three six-sample sums slide along by one sample per position.
+  int64_t first = SumRange(0, 5, s), middle = SumRange(6, 11, s), last = SumRange(12, 17, s);
+  const int64_t inside = std::min<int64_t>(positions, int64_t{s.count} - 18);  // p + 18 still a sample
+  const uint16_t* x = s.data;
+  int32_t over50 = 0, over100 = 0, over200 = 0;  // counted without branches: noise decides them
   for (int64_t p = 0; p < positions; ++p) {
-    int64_t outer = SumRange(p, p + 5, s) + SumRange(p + 12, p + 17, s);
-    int64_t middle = 2 * SumRange(p + 6, p + 11, s);
-    if (outer < middle) continue;
-    int64_t depth = outer - middle;
-    if (depth > 200) ++c.over200;
-    else if (depth > 100) ++c.over100;
-    else if (depth > 50) ++c.over50;
+    const int64_t depth = first + last - 2 * middle;  // negative: no dip
+    over200 += static_cast<int32_t>(depth > 200);
+    over100 += static_cast<int32_t>(depth > 100 && depth <= 200);
+    over50 += static_cast<int32_t>(depth > 50 && depth <= 100);
+    if (p < inside) {
+      first += x[p + 6] - x[p];
+      middle += x[p + 12] - x[p + 6];
+      last += x[p + 18] - x[p + 12];
+    } else {
+      first += int64_t{s[p + 6]} - s[p];
+      middle += int64_t{s[p + 12]} - s[p + 6];
+      last += int64_t{s[p + 18]} - s[p + 12];
+    }
   }
+  c.over50 = over50;
+  c.over100 = over100;
+  c.over200 = over200;
   return c;
 }
 
@@ -267,8 +351,9 @@ void SmoothSamples(int32_t length, int32_t window, Samples source, std::span<uin
   for (int32_t k = 0; k < h; ++k)
     Put<uint16_t>(destination, k, static_cast<uint16_t>(SumRange(0, 2 * k + 1, src) / (2 * k + 2)));
   int64_t sum = SumRange(1, w, src);
+  const FixedDivisor width(w);  // the sums of at most 200 samples stay below 2^32
   for (int64_t j = 0; j < len - w; ++j) {
-    Put<uint16_t>(destination, h + j, static_cast<uint16_t>(sum / w));
+    Put<uint16_t>(destination, h + j, static_cast<uint16_t>(width.Divide(sum)));
     sum += int64_t{src[j + w + 1]} - src[j + 1];
   }
   for (int32_t t = 0; t < w / 2; ++t) {
@@ -325,28 +410,148 @@ int32_t MaxSample(int32_t start, int32_t end, Samples s) {
   return m;
 }
 
+namespace {
+
+// The values of a sliding window as counts per value over [base, base + size), with a two-level
+// bitmap of the values present, so that the next present value above or below any value is a
+// few word operations away however far it lies.
+class ValueCounts {
+ public:
+  ValueCounts(uint16_t base, int32_t size)
+      : base_(base), counts_(static_cast<size_t>(size)), bits_(static_cast<size_t>((size + 63) / 64)),
+        summary_((bits_.size() + 63) / 64) {}
+
+  // Noisy samples make the first and last of a value come at random: the bitmap is kept
+  // without branches on them.
+  // A window's values mostly share a few words, whose summary bit then rarely changes: it is
+  // written only when it does, so that successive updates need not wait on each other's stores.
+  void Add(uint16_t value) {
+    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    counts_[v]++;
+    bits_[word] |= uint64_t{1} << (v % 64);
+    const uint64_t group = uint64_t{1} << (word % 64);
+    if (!(summary_[word / 64] & group)) summary_[word / 64] |= group;
+  }
+  void Remove(uint16_t value) {
+    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    const uint64_t gone = --counts_[v] == 0;
+    bits_[word] &= ~(gone << (v % 64));
+    if (bits_[word] == 0) summary_[word / 64] &= ~(uint64_t{1} << (word % 64));
+  }
+  int32_t Count(int32_t v) const { return counts_[static_cast<size_t>(v)]; }
+  int32_t Offset(uint16_t value) const { return value - base_; }
+  uint16_t Value(int32_t v) const { return static_cast<uint16_t>(base_ + v); }
+
+  // The smallest present value above v; the caller knows there is one.
+  int32_t Next(int32_t v) const {
+    size_t word = static_cast<size_t>(v + 1) / 64;
+    if (word < bits_.size()) {
+      const uint64_t rest = bits_[word] & (~uint64_t{0} << ((v + 1) % 64));
+      if (rest) return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(rest)));
+    }
+    size_t group = (word + 1) / 64;
+    uint64_t more = group < summary_.size() ? summary_[group] & (~uint64_t{0} << ((word + 1) % 64)) : 0;
+    while (!more) more = summary_[++group];
+    word = group * 64 + static_cast<size_t>(__builtin_ctzll(more));
+    return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits_[word])));
+  }
+  // The largest present value below v; the caller knows there is one.
+  int32_t Previous(int32_t v) const {
+    size_t word = static_cast<size_t>(v) / 64;
+    const uint64_t below = (v % 64) ? bits_[word] & (~uint64_t{0} >> (64 - v % 64)) : 0;
+    if (below) return static_cast<int32_t>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(below)));
+    size_t group = word / 64;
+    uint64_t more = (word % 64) ? summary_[group] & (~uint64_t{0} >> (64 - word % 64)) : 0;
+    while (!more) more = summary_[--group];
+    word = group * 64 + 63 - static_cast<size_t>(__builtin_clzll(more));
+    return static_cast<int32_t>(word * 64 + 63 - static_cast<size_t>(__builtin_clzll(bits_[word])));
+  }
+
+ private:
+  int32_t base_;
+  std::vector<uint16_t> counts_;  // a window holds at most 300 values
+  std::vector<uint64_t> bits_;
+  std::vector<uint64_t> summary_;
+};
+
+}  // namespace
+
 void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
-  int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  std::vector<uint16_t> in(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) in[static_cast<size_t>(i)] = x[i];
+  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (count == 0) return;
+  // The input is copied first: the filter often runs in place.
+  std::vector<uint16_t> in(static_cast<size_t>(count), 0);
+  const int64_t valid = std::min<int64_t>(count, x.count);
+  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
+  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
   if (w < 2) {
-    for (int64_t i = 0; i < count; ++i) Put<uint16_t>(y, i, in[static_cast<size_t>(i)]);
+    std::copy(in.begin(), in.begin() + writable, y.begin());
     return;
   }
   w = std::min(w, 300);
-  // The window's values, kept sorted ascending; an entering value goes after its equals.
-  std::vector<uint16_t> window;
-  window.reserve(static_cast<size_t>(w) + 1);
-  auto insert = [&](uint16_t v) { window.insert(std::upper_bound(window.begin(), window.end(), v), v); };
-  auto remove = [&](uint16_t v) { window.erase(std::lower_bound(window.begin(), window.end(), v)); };
-  int64_t lo = 0, hi = -1;  // current window in[lo..hi]
-  for (int64_t i = 0; i < count; ++i) {
-    int64_t wantLo = std::max<int64_t>(0, i - w / 2);
-    int64_t wantHi = std::min<int64_t>(count - 1, i + (w - 1) / 2);
-    while (hi < wantHi) insert(in[static_cast<size_t>(++hi)]);
-    while (lo < wantLo) remove(in[static_cast<size_t>(lo++)]);
-    size_t c = window.size();
-    // Position c / 2 of the values in descending order.
-    Put<uint16_t>(y, i, window[c - 1 - c / 2]);
+  // The window around i is in[i - w/2 .. i + (w-1)/2], cut at the ends. It slides one sample
+  // at a time, so its middle value moves little: the counts per value follow the window and
+  // the middle is walked from its last place. The lower middle of c values is the one with
+  // c - 1 - c/2 values below it.
+  const auto [lowest, highest] = std::minmax_element(in.begin(), in.end());
+  ValueCounts values(*lowest, *highest - *lowest + 1);
+  int32_t middle = values.Offset(in[0]);  // the current middle value
+  int64_t below = 0;                      // window values under it
+  const int64_t behind = w / 2, ahead = (w - 1) / 2;
+  for (int64_t k = 0; k <= std::min(count - 1, ahead); ++k) {
+    values.Add(in[static_cast<size_t>(k)]);
+    if (values.Offset(in[static_cast<size_t>(k)]) < middle) ++below;
   }
+  auto settle = [&](int64_t rank) {  // walk the middle to the value with rank values below it
+    while (below > rank) {
+      middle = values.Previous(middle);
+      below -= values.Count(middle);
+    }
+    while (below + values.Count(middle) <= rank) {
+      below += values.Count(middle);
+      middle = values.Next(middle);
+    }
+  };
+  auto general = [&](int64_t i) {  // near the ends, where the window is cut
+    const bool enters = i > 0 && i + ahead < count;
+    const bool leaves = i > behind;
+    if (enters) {
+      const uint16_t v = in[static_cast<size_t>(i + ahead)];
+      values.Add(v);
+      below += values.Offset(v) < middle;
+    }
+    if (leaves) {
+      const uint16_t v = in[static_cast<size_t>(i - behind - 1)];
+      values.Remove(v);
+      below -= values.Offset(v) < middle;
+    }
+    const int64_t c = std::min(count - 1, i + ahead) - std::max<int64_t>(0, i - behind) + 1;
+    settle(c - 1 - c / 2);
+    y[static_cast<size_t>(i)] = values.Value(middle);
+  };
+  // Once no output can be written, nothing later is either: the walk stops there.
+  const int64_t steadyFrom = std::min(behind + 1, writable);
+  const int64_t steadyTo = std::max(steadyFrom, std::min(count - ahead, writable));
+  int64_t i = 0;
+  for (; i < steadyFrom; ++i) general(i);
+  // In between, the whole window of w values slides: one value enters, one leaves.
+  const int64_t rank = w - 1 - w / 2;
+  for (; i < steadyTo; ++i) {
+    const uint16_t enter = in[static_cast<size_t>(i + ahead)], leave = in[static_cast<size_t>(i - behind - 1)];
+    if (enter != leave) {
+      values.Add(enter);
+      values.Remove(leave);
+      below += static_cast<int64_t>(values.Offset(enter) < middle) - static_cast<int64_t>(values.Offset(leave) < middle);
+      while (below > rank) {  // the walk of settle, written out: this loop is the hot one
+        middle = values.Previous(middle);
+        below -= values.Count(middle);
+      }
+      while (below + values.Count(middle) <= rank) {
+        below += values.Count(middle);
+        middle = values.Next(middle);
+      }
+    }
+    y[static_cast<size_t>(i)] = values.Value(middle);
+  }
+  for (; i < writable; ++i) general(i);
 }

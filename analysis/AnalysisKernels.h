@@ -38,6 +38,23 @@ struct SignedSamples {
   int16_t operator[](int64_t i) const { return i >= 0 && i < count ? data[i] : 0; }
 };
 
+// Truncating division by a divisor fixed for a whole filter pass, by one multiplication instead
+// of a division per sample. Exact for every dividend of magnitude below 2^32; divisor >= 1.
+class FixedDivisor {
+ public:
+  explicit FixedDivisor(int32_t divisor);
+  int64_t Divide(int64_t a) const {
+    const uint64_t u = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    const auto high = static_cast<uint64_t>((static_cast<unsigned __int128>(u) * multiplier_) >> 64);
+    const auto q = static_cast<int64_t>(byOne_ ? u : high);
+    return a < 0 ? -q : q;
+  }
+
+ private:
+  uint64_t multiplier_ = 0;
+  bool byOne_ = false;
+};
+
 // A fitted line: slope per sample and value at index 0.
 struct LineFit {
   float slope = 0;

@@ -69,8 +69,10 @@ int32_t FindFiberEnd(int32_t start, int32_t last, int32_t level, Samples s, cons
   int32_t end = -1;
   for (; i < last; ++i) {
     if (s[i] >= level || s[i + 1] >= level) continue;
-    bool comesBack = true;  // the signal is back within 45 samples: a dip, not the end
-    for (int32_t k = i + 5; k <= i + 49 && comesBack; ++k) comesBack = s[k] >= level;
+    // A dip is passed over when the signal is back at or above the level anywhere in the 45
+    // samples i+5..i+49; only a drop that stays under for all of them ends the fibre.
+    bool comesBack = false;
+    for (int32_t k = i + 5; k <= i + 49 && !comesBack; ++k) comesBack = s[k] >= level;
     if (comesBack) continue;
     int32_t c = RangeEndContaining(i - 1, p);
     if (c == i - 1) {

@@ -190,7 +190,9 @@ int32_t FindRiseStart(int32_t prev, int32_t e, int32_t f, Samples w1, Samples s)
       break;
     }
   }
-  return result;
+  // The forward walk may pass the peak when the rise begins just before it (noise): the rise
+  // start is never after the peak, or the event's rows would run backwards.
+  return std::min(result, f);
 }
 
 int32_t FindFallEnd(int32_t i, int32_t end, Samples w1) {

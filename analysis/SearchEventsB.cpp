@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 #include "analysis/AnalysisKernels.h"
 #include "analysis/EventResults.h"
@@ -22,9 +24,8 @@ struct MethodBWork {
   int16_t b2[kMethodBWorkEntries];      // noise threshold curve
   uint8_t codes[kMethodBWorkEntries];   // slope classes
   uint16_t runMin[kMethodBWorkEntries]; // running minimum
-  int32_t queue[kMethodBWorkEntries];   // indexes of the running-minimum window
   int16_t smooth[kMethodBWorkEntries];
-  uint16_t sortBuffer[kMethodBWorkEntries];
+  uint16_t sortBuffer[kMethodBWorkEntries];  // also the block minima of the running minimum
   TurningPoint turning[kMethodBWorkEntries - 1];
   MethodBPattern patterns[kMethodBMaxPatterns + 1];
 };
@@ -143,6 +144,30 @@ int32_t CheckGainStepB(const uint16_t* s, int32_t n, int32_t g, int32_t l, int32
 
 // Difference filters ---------------------------------------------------------------------------
 
+template <class T>
+void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t g, const T* x, int16_t* out) {
+  int64_t newer = 0, older = 0;
+  for (int32_t k = 0; k < w; ++k) {
+    newer += x[first - w + k];
+    older += x[start + k];
+  }
+  // The window is at most a few thousand samples: its sums differ by far less than 2^32.
+  const FixedDivisor width(w);
+  const bool fixed = w < 32768;
+  // The four ends of the two windows, walked along together (the sums after the last output
+  // are not used, and its reads stay inside x).
+  const T* enterNew = x + first;
+  const T* leaveNew = enterNew - w;
+  const T* enterOld = leaveNew - g;
+  const T* leaveOld = enterOld - w;
+  for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
+    const int64_t v = fixed ? width.Divide(newer - older) : (newer - older) / w;
+    *o = static_cast<int16_t>(std::clamp<int64_t>(v, -32000, 32000));
+    newer += int64_t{*enterNew++} - *leaveNew++;
+    older += int64_t{*enterOld++} - *leaveOld++;
+  }
+}
+
 // out[j] = (sum x[j-w..j-1] - sum x[j-2w-g..j-w-g-1]) / w for j from start + 2w + g to n - 1.
 // Returns 0 without output when the second window runs past n.
 template <class T>
@@ -152,18 +177,7 @@ int32_t WindowDiffSeries(int32_t start, int32_t n, int32_t w, int32_t g, const T
   if (w < 1 || start < 0) return 0;
   const int64_t first = int64_t{start} + 2 * int64_t{w} + g;
   if (first > n) return 0;
-  int64_t newer = 0, older = 0;
-  for (int32_t k = 0; k < w; ++k) {
-    newer += x[first - w + k];
-    older += x[start + k];
-  }
-  for (int32_t j = static_cast<int32_t>(first); j < n; ++j) {
-    out[j] = static_cast<int16_t>(ClampI((newer - older) / w, -32000, 32000));
-    if (j + 1 < n) {
-      newer += x[j] - x[j - w];
-      older += x[j - w - g] - x[j - 2 * w - g];
-    }
-  }
+  SlideDiffSeries(static_cast<int32_t>(first), start, n, w, g, x, out);
   return 1;
 }
 
@@ -187,14 +201,21 @@ void DiffFilterNarrow(int32_t n, int32_t w, const uint16_t* s, int16_t* b1, int1
 
 // Fibre end ------------------------------------------------------------------------------------
 
-// m[k] = min(s[k-win+1..k]); the first win - 1 entries are 0.
-void RunningMin(int32_t win, int32_t n, const uint16_t* s, uint16_t* m, int32_t* queue) {
-  int32_t head = 0, tail = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    while (tail > head && s[queue[tail - 1]] >= s[k]) --tail;
-    queue[tail++] = k;
-    if (queue[head] <= k - win) ++head;
-    m[k] = k < win - 1 ? 0 : s[queue[head]];
+// m[k] = min(s[k-win+1..k]); the first win - 1 entries are 0. The samples are cut into blocks
+// of win: a window spans the end of one block and the start of the next, so its minimum is that
+// of a block suffix and a block prefix, with no branch on the noise of the values.
+void RunningMin(int32_t win, int32_t n, const uint16_t* s, uint16_t* m, uint16_t* suffix) {
+  win = std::max(win, 1);
+  for (int32_t b = 0; b < n; b += win) {
+    const int32_t e = std::min(b + win, n) - 1;  // the block's last index
+    uint16_t v = s[e];
+    for (int32_t i = e; i >= b; --i) suffix[i] = v = std::min(v, s[i]);
+  }
+  uint16_t prefix = 0;
+  for (int32_t k = 0, inBlock = 0; k < n; ++k) {
+    prefix = inBlock == 0 ? s[k] : std::min(prefix, s[k]);
+    inBlock = inBlock + 1 == win ? 0 : inBlock + 1;
+    m[k] = k < win - 1 ? uint16_t{0} : std::min(suffix[k - win + 1], prefix);
   }
 }
 
@@ -242,43 +263,6 @@ int32_t FootBelowChord(int32_t a, int32_t b, const uint16_t* s, int32_t n) {
 
 // Noise threshold -----------------------------------------------------------------------------
 
-void HeapSortU16(uint16_t* a, int32_t n) {
-  auto sift = [a](int32_t root, int32_t end) {
-    while (2 * root + 1 < end) {
-      int32_t child = 2 * root + 1;
-      if (child + 1 < end && a[child] < a[child + 1]) ++child;
-      if (a[root] >= a[child]) return;
-      std::swap(a[root], a[child]);
-      root = child;
-    }
-  };
-  for (int32_t i = n / 2 - 1; i >= 0; --i) sift(i, n);
-  for (int32_t end = n - 1; end > 0; --end) {
-    std::swap(a[0], a[end]);
-    sift(0, end);
-  }
-}
-
-// Mean of the a middle values of |x[0]|, |x[step]|, ... (b / step values).
-int32_t MedianAbs(int32_t a, int32_t b, int32_t step, const int16_t* x, uint16_t* buffer) {
-  if (a % 2 == 0) ++a;
-  a = std::min(a, b);
-  step = std::max(step, 1);
-  const int32_t count = std::min(b / step, kMethodBWorkEntries);
-  if (count <= 0 || a <= 0) return 0;
-  for (int32_t k = 0; k < count; ++k) buffer[k] = static_cast<uint16_t>(std::abs(x[k * step]));
-  const int32_t first = std::max(count / 2 - a / 2, 0);
-  if (a == 1) {
-    // One middle value: selecting it gives what sorting would, at a fraction of the cost.
-    std::nth_element(buffer, buffer + first, buffer + count);
-    return buffer[first];
-  }
-  HeapSortU16(buffer, count);
-  int32_t sum = 0, taken = 0;
-  for (int32_t k = first; k < count && taken < a; ++k, ++taken) sum += buffer[k];
-  return sum / a;
-}
-
 // b2[h + k] = mean(b2[k .. k + len - 1]); the edges keep their values.
 void SmoothCentered(int32_t n, int32_t len, int16_t* b2, int16_t* buffer) {
   if (len < 1) return;
@@ -287,8 +271,10 @@ void SmoothCentered(int32_t n, int32_t len, int16_t* b2, int16_t* buffer) {
   if (last < 0) return;
   int64_t sum = 0;
   for (int32_t k = 0; k < len; ++k) sum += b2[k];
+  const FixedDivisor width(len);
+  const bool fixed = len < 65536;  // sums of 16-bit values below 2^32
   for (int32_t k = 0; k <= last; ++k) {
-    buffer[h + k] = static_cast<int16_t>(sum / len);
+    buffer[h + k] = static_cast<int16_t>(fixed ? width.Divide(sum) : sum / len);
     if (k < last) sum += b2[k + len] - b2[k];
   }
   std::copy(buffer + h, buffer + h + last + 1, b2 + h);
@@ -719,7 +705,7 @@ int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int
   reflectiveEnd = 0;
   if (n <= 0 || resolution <= 0) return 0;
   uint16_t* m = g_work.runMin;
-  RunningMin(4 * w, n, s, m, g_work.queue);
+  RunningMin(4 * w, n, s, m, g_work.sortBuffer);
   // Slope allowance: the back-scatter may fall this much per sample and still count as fibre.
   const double d = wavelength >= 0 && wavelength <= 9999       ? 4
                    : wavelength >= 10000 && wavelength <= 13049 ? 1.5
@@ -783,8 +769,67 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const int32_t part = d / 30;
   std::fill(b2, b2 + n, int16_t{0});
   const double factor = approximationApplied ? 3.2 : 2.8;
+  // The curve at o is the median of |x[o]|, |x[o + part]|, ... (count values, the one with
+  // count / 2 of them below it). The offsets that share a residue modulo part share all but a
+  // few of those values: each residue keeps its last median with the number of values below and
+  // equal to it, the step to its next offset counts the values that leave and enter, and only
+  // when the median has moved is the next value present looked for.
+  const int32_t stride = std::max(part, 1);
+  const int32_t count = std::min(d / stride, kMethodBWorkEntries / stride);
+  const int32_t rank = count / 2;
+  const int64_t period = std::lcm<int64_t>(step, stride);  // between two offsets of one residue
+  const int64_t shift = period / stride;                   // values that leave and enter between them
+  auto magnitude = [x](int64_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
+  struct Middle {
+    uint16_t value = 0;
+    int32_t below = 0, equal = 0;
+  };
+  std::vector<Middle> middles(static_cast<size_t>(stride));
   for (int32_t o = 0; o < n - d; o += step) {
-    const int32_t v = MedianAbs(1, d, part, x + o, g_work.sortBuffer);
+    Middle& m = middles[static_cast<size_t>(o % stride)];
+    auto at = [&](int32_t k) { return magnitude(o + int64_t{k} * stride); };
+    auto countEqual = [&](uint16_t value) {
+      int32_t e = 0;
+      for (int32_t k = 0; k < count; ++k) e += static_cast<int32_t>(at(k) == value);
+      return e;
+    };
+    if (o < period || shift >= count) {
+      uint16_t* values = g_work.sortBuffer;
+      for (int32_t k = 0; k < count; ++k) values[k] = at(k);
+      std::nth_element(values, values + rank, values + count);
+      m.value = values[rank];
+      m.below = 0;
+      for (int32_t k = 0; k < count; ++k) m.below += static_cast<int32_t>(values[k] < m.value);
+      m.equal = countEqual(m.value);
+    } else {
+      const int64_t gone = o - period;  // the residue's previous offset
+      for (int64_t k = 0; k < shift; ++k) {
+        const uint16_t out = magnitude(gone + k * stride), in = magnitude(gone + (count + k) * stride);
+        m.below += static_cast<int32_t>(in < m.value) - static_cast<int32_t>(out < m.value);
+        m.equal += static_cast<int32_t>(in == m.value) - static_cast<int32_t>(out == m.value);
+      }
+      while (m.below > rank) {  // the median is the largest value below the last one
+        uint16_t next = 0;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v < m.value && v > next ? v : next;
+        }
+        m.equal = countEqual(next);
+        m.below -= m.equal;
+        m.value = next;
+      }
+      while (m.below + m.equal <= rank) {  // the smallest value above the last one
+        uint16_t next = 65535;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v > m.value && v < next ? v : next;
+        }
+        m.below += m.equal;
+        m.equal = countEqual(next);
+        m.value = next;
+      }
+    }
+    const int32_t v = count > 0 ? m.value : 0;
     const int16_t value = ClampToShort(static_cast<int64_t>(v * factor));
     for (int32_t k = o + d / 2; k < o + d / 2 + step && k < n; ++k) b2[k] = value;
   }

@@ -197,6 +197,19 @@ TEST(SearchEventsA, ValleyBetweenTwoPeaksIsLowUpTo1000AboveTheRiseStart) {
   }
 }
 
+TEST(SearchEventsA, RiseStartIsTheLastLowSampleAndNeverAfterThePeak) {
+  std::vector<uint16_t> w(300, 1000);
+  for (size_t i = 100; i < w.size(); ++i) w[i] = 5000;
+  const Samples s(w);
+  struct Case {
+    int32_t e, f, want;
+  };
+  // The rise is first seen at 95; the walks settle on 99, the last sample before the step. From
+  // 106 on the trace is flat: no rise.
+  const Case cases[] = {{60, 150, 99}, {95, 120, 99}, {95, 97, 97}, {95, 96, 96}, {106, 200, 0}};
+  for (const Case& c : cases) EXPECT_EQ(FindRiseStart(50, c.e, c.f, s, s), c.want) << c.e << " " << c.f;
+}
+
 TEST(SearchEventsA, StepWalkTellsReflectionsFromSteps) {
   // The window difference of a reflection is a rise followed closely by a drop; a lone drop is
   // a loss step, a lone rise a gain step.
