@@ -237,6 +237,7 @@ void Batch(benchmark::State& state, size_t format) {
 }
 
 const int kRegistered = [] {
+  Files::Get();  // made before any timing, and outside the profiled loads
   for (size_t i = 0; i < std::size(kFormats); ++i) {
     const std::string n = kFormats[i].Name;
     benchmark::RegisterBenchmark(("Load/" + n).c_str(), Load, i)->Unit(benchmark::kMicrosecond);

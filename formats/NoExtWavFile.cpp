@@ -44,8 +44,9 @@ void TakeOldFormatSamples(ZeltoOtdrData& trace, int32_t headerSize, int32_t skip
   if (n == 0) return;
   const uint8_t* from = trace.RawImage.data() + headerSize + 2 * skip;
   uint16_t* samples = trace.GetSamples();
+  DecodeSamples(from, samples, static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = U16At(from, 2 * static_cast<size_t>(i));
+    const uint16_t v = samples[i];
     samples[i] = static_cast<uint16_t>(v <= kOldFormatLevelBase ? 0 : v - kOldFormatLevelBase);
   }
 }

@@ -219,7 +219,7 @@ bool ParseDataPts(ByteReader& in, DataBlock& d) {
     if (!in.ReadI32(points) || !in.ReadI16(factor)) return false;
     if (2 * n > in.Remaining()) return false;
     if (s == 0) {
-      for (size_t i = 0; i < n; ++i) in.ReadU16(d.values[i]);
+      ParseSamples(in, d.values.data(), n);
     } else {
       in.Skip(2 * n);
     }
@@ -483,7 +483,8 @@ int32_t SorFile::ParseSorFile(ZeltoOtdrData& trace) {
   }
   trace.LevelOffset = 0;
   if (c.data) {
-    for (int32_t i = 0; i < trace.GetSampleCount(); ++i)
+    const int32_t count = trace.GetSampleCount();
+    for (int32_t i = 0; i < count; ++i)
       trace.Samples[i] = static_cast<uint16_t>(65535 - c.data->values[static_cast<size_t>(i)]);
   }
   if (c.key) FillEvents(trace, *c.key);
