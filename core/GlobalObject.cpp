@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "analysis/EventAnalyzer.h"
+#include "core/IniFile.h"
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
@@ -69,23 +70,39 @@ KeywordTable GlobalObject::GetKeywordTable(int32_t index) const {
 void GlobalObject::CreateAll() {
   scratch_ = std::make_unique<char[]>(kScratchBufferSize);
   programDirectory_ = std::make_unique<char[]>(kProgramDirectorySize);
-  ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
+  if (programDirectoryOverride_.empty()) {
+    ComputeProgramDirectory(programDirectory_.get(), kProgramDirectorySize);
+  } else if (programDirectoryOverride_.size() < kProgramDirectorySize) {
+    std::memcpy(programDirectory_.get(), programDirectoryOverride_.c_str(), programDirectoryOverride_.size() + 1);
+  }  // a given directory that does not fit leaves none, so no file is read or written elsewhere
   for (int32_t i = 0; i < KeywordTableCount; ++i) tables_[i] = ::GetKeywordTable(i);
 
-  gZeltoLib = new ZeltoLib();
+  gZeltoLib = new ZeltoLib();  // texts in Japanese and English, language English
   SetReportTextSource(ReportTextFromLib);
   SetReportErrorSink(ShowReportError);
   gZeltoResource = new ZeltoResource();
   gAppData = new ZeltoAppData();
   SetMasterDistanceUnitSource(DistanceUnitFromSettings);
-  gOtdrDataList = new OtdrDataList();
+  gOtdrDataList = new OtdrDataList();  // eight empty slots, no current trace
   g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
-  // The report controller and the INI files join here when they are built.
+  // The report controller (gReportFlow) joins here when it is built.
+  gIniFile = new IniFile();
   gEventAnalyzer = new EventAnalyzer();
+
+  // A missing or unreadable file leaves the defaults.
+  gIniFile->Load();
+  gZeltoLib->LoadTextOverrides();
+  const char* userTitle = gZeltoLib->GetText(LanguageUser, 1);
+  // The language also goes into the Language setting without marking it changed; no window
+  // exists yet to hear the broadcast.
+  gZeltoLib->SetLanguage(userTitle && userTitle[0] ? LanguageUser : gAppData->Language);
 }
 
 void GlobalObject::DestroyAll() {
+  if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
+
+  // The report controller (gReportFlow) goes first when it is built.
   delete InstallGlobalReportData(nullptr);
   // The list closes its traces while the settings still exist.
   delete gOtdrDataList;
@@ -101,6 +118,8 @@ void GlobalObject::DestroyAll() {
   SetReportTextSource(nullptr);
   delete gZeltoLib;
   gZeltoLib = nullptr;
+  delete gIniFile;
+  gIniFile = nullptr;
   delete gEventAnalyzer;
   gEventAnalyzer = nullptr;
   scratch_.reset();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/KeywordTable.h"
 
@@ -34,11 +35,16 @@ class GlobalObject {
   GlobalObject& operator=(const GlobalObject&) = delete;
 
   // Makes the buffers, the program directory, the table references and the run's objects, each
-  // stored in its global reference as soon as it exists. Called once, right after construction.
+  // stored in its global reference as soon as it exists, loads both INI files and the user
+  // texts and sets the start-up language. Called once, right after construction.
   void CreateAll();
-  // Frees what exists, in the reverse dependency order, clearing each reference after its
-  // object; safe on a partly made set and when run twice.
+  // Saves the INI files when something changed, then frees what exists, clearing each
+  // reference after its object; safe on a partly made set and when run twice.
   void DestroyAll();
+
+  // For tests and tools: CreateAll takes dir as the program directory (where both INI files
+  // live) instead of the running program's own. Call before CreateAll; "" restores the default.
+  void UseProgramDirectory(const char* dir) { programDirectoryOverride_ = dir ? dir : ""; }
 
   // The shared result buffer (writable, kScratchBufferSize bytes); its text is valid only until
   // the next user writes it. Null before CreateAll.
@@ -53,6 +59,7 @@ class GlobalObject {
   std::unique_ptr<char[]> scratch_;
   std::unique_ptr<char[]> programDirectory_;
   KeywordTable tables_[KeywordTableCount] = {};
+  std::string programDirectoryOverride_;
 };
 
 // The global references: each is set while its object exists and null otherwise. The entry

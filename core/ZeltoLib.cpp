@@ -9,6 +9,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
+#include "core/PaintGuard.h"
 #include "platform/Cursor.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
@@ -143,7 +144,15 @@ MessageDialogRunner* ZeltoLib::SetMessageDialogRunner(MessageDialogRunner* runne
 void ZeltoLib::ShowMessageOnce(const char* text) {
   if (!messageOncePending_) return;
   messageOncePending_ = false;
-  ShowMessage(text, platform::kMbOk);
+  if (!PaintGuard::IsPainting()) {
+    ShowMessage(text, platform::kMbOk);
+    return;
+  }
+  // No modal box inside a paint or a printed page: the box waits for the paint to end. The
+  // services object outlives every paint.
+  PaintGuard::RunWhenNotPainting([this, message = std::string(text ? text : "")] {
+    ShowMessage(message.c_str(), platform::kMbOk);
+  });
 }
 
 int32_t ZeltoLib::CheckDriveReady(const char* directory, const platform::Window* owner) {

@@ -15,6 +15,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoString.h"
 #include "platform/Geometry.h"
+#include "platform/gdi/DrawTypes.h"
 
 namespace platform {
 class Window;
@@ -85,6 +86,28 @@ void EndWaitCursor();
 // The top-left corner that centres a window of that size on the screen (not above the top).
 platform::Point CenteredWindowOrigin(int32_t width, int32_t height);
 
+// Why a CSV or BMP file was not written.
+enum class OutputResult : int32_t {
+  Written = 0,
+  NoTrace,      // nothing to write: no current trace, no file to draw from, a set other than 0 or 1
+  CannotCreate, // the file cannot be made there (missing or read-only directory, read-only file)
+  WriteFailed,  // the bytes could not all be written (a full disk among other causes)
+  NoImage,      // the bitmap could not be made
+};
+// The text a caller shows for a failed write (text 140 "Failed to write into the file.").
+int32_t OutputFailureText(OutputResult result);
+
+// One bitmap set of the settings with every value held in its range: the layout (0 standard,
+// 1 KX4340, 2 KX5850), the magnification in percent (20..500) and the waveform state (0, 1).
+struct BitmapSetup {
+  int32_t ImageKind = 0;
+  int32_t Zoom = 100;
+  int32_t SaveFlag = 0;
+};
+BitmapSetup ReadBitmapSetup(const ZeltoAppData& settings, int32_t set);
+// The bitmap size of a set: the layout's character grid fitted into 640 x 480 at the zoom.
+platform::Extent BitmapSize(const BitmapSetup& setup);
+
 class ZeltoLib : public ZeltoString {
  public:
   static constexpr size_t kVersionTextSize = 64;
@@ -111,6 +134,7 @@ class ZeltoLib : public ZeltoString {
   int32_t ShowMessageDialogOwned(const platform::Window* owner, const char* text, int32_t helpTopic,
                                  uint32_t buttonMask);
   // Shows text with OK the first time it is called in the run; later calls show nothing.
+  // While a PaintGuard is up the box is shown when the outermost paint ends.
   void ShowMessageOnce(const char* text);
   // While the directory cannot be read, asks text 141 with Retry and Cancel. 1 when it can be
   // read, 0 when the user cancelled (the caller then stays where it was).
@@ -217,6 +241,15 @@ class ZeltoLib : public ZeltoString {
   // controller; without a source it is 0.
   using ReportModeSource = int32_t (*)();
   void SetReportModeSource(ReportModeSource source) { reportMode_ = source; }
+  int32_t GetReportMode() const { return reportMode_ ? reportMode_() : 0; }
+
+  // ---- Event-list CSV and trace-page BMP files (ZeltoLibExport.cpp). Both write atomically:
+  // a failed write leaves no part of a file. result (when given) says why a write failed.
+  // The event list of the current trace; the report data keeps the path on success.
+  bool ExportEventListCsv(const char* path, OutputResult* result = nullptr);
+  // The trace page of trace drawn by bitmap set 0 (Save As) or 1 (Convert) into a BMP file.
+  bool SaveTraceBitmap(const platform::Window* window, const char* path, ZeltoOtdrData* trace, int32_t set,
+                       OutputResult* result = nullptr);
 
   // The event-list text object of a running CSV export; null otherwise.
   DspEventList* ExportList = nullptr;

@@ -1,6 +1,7 @@
 #include "drawing/DspSlopeFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/EventAnalyzer.h"
 #include "core/GlobalObject.h"
@@ -35,6 +36,7 @@ bool FitSegment(DspWave& wave, int32_t fitFrom, int32_t fitTo, int32_t end1, int
 
 // Towards zero, held inside the 32-bit range.
 int32_t TruncateToInt(double v) {
+  if (std::isnan(v)) return 0;  // clamp passes NaN through, and its cast is undefined
   return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 

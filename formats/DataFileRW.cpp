@@ -1,6 +1,8 @@
 #include "formats/DataFileRW.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
@@ -128,6 +130,12 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
   if (!path || !trace.HasBlock()) return 0;
   trace.StoreEventsToTables();
   const int32_t type = FileTypeOfPath(path);
+  // The writers take the new name into the record before they write; a failed write must
+  // leave the record named after the file it still belongs to.
+  char previousPath[sizeof trace.Path];
+  std::memcpy(previousPath, trace.Path, sizeof previousPath);
+  char firstComment[sizeof trace.Events[0].Comment];
+  std::memcpy(firstComment, trace.Events[0].Comment, sizeof firstComment);
   int32_t ok = 0;
   switch (type) {
     case FileTypeTra:
@@ -164,15 +172,29 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
     case FileTypeSor: {
       ProgramSorHost host;
       SorFile sor(host);
+      // The SOR writer leaves its image in the record. A record read from another instrument
+      // file keeps that file's image: its own writer patches it when the record is saved as its
+      // own type again, and a SOR image in its place would be written out as that file.
+      std::vector<uint8_t> ownImage;
+      const bool keepImage = trace.FileType != FileTypeSor;
+      if (keepImage) ownImage = trace.RawImage;
       ok = sor.WriteSorFile(path, trace);
+      if (keepImage) trace.RawImage.swap(ownImage);
       break;
     }
+    case FileTypeCsv:
+    case FileTypeCsv2:
+      ok = gZeltoLib && gZeltoLib->ExportEventListCsv(path) ? 1 : 0;
+      break;
     default:
       return 0;  // not a type this record can be written as: nothing written, nothing changed
   }
   if (ok) {
     std::snprintf(trace.Path, sizeof trace.Path, "%s", path);
     trace.Modified = 1;
+  } else {
+    std::memcpy(trace.Path, previousPath, sizeof previousPath);
+    std::memcpy(trace.Events[0].Comment, firstComment, sizeof firstComment);
   }
   return ok;
 }

@@ -1,30 +1,16 @@
 // Feeds arbitrary bytes to the *.4 and *.5 readers, then refreshes the header of whatever was
 // read as the writer would, without writing a file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "formats/Kx4340File.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/InstrumentFuzzHost.h"
 #include "trace/ZeltoOtdrData.h"
 
-namespace {
-class FuzzHost : public Kx4340FileHost {
- public:
-  int32_t GetLoadZoomMode() override { return ZoomMode; }
-  AnalysisContext GetAnalysisContext() override { return {}; }
-  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
-  int32_t ZoomMode = 0;
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/dev/shm/kx45_fuzz." + std::to_string(getpid());
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  static const std::string path = FuzzInputPath("kx45_fuzz");
+  if (!WriteFuzzInput(path, data, size)) return 0;
   FuzzHost host;
   host.ZoomMode = size > 1 ? data[size - 1] & 1 : 0;
   Kx4340File file(host);

@@ -1,18 +1,13 @@
 // Feeds arbitrary bytes to the tagged key/value reader the way the text trace reader walks a file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "formats/StdDataFile.h"
+#include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/dev/shm/stddatafile_fuzz." + std::to_string(getpid());
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  static const std::string path = FuzzInputPath("stddatafile_fuzz");
+  if (!WriteFuzzInput(path, data, size)) return 0;
   StdDataFile f(path.c_str(), StdDataFile::kReadMode);
   char key[256];
   static char value[65536];

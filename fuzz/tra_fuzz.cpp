@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the TRA and TRB readers as a file image; whatever reads is rebuilt
 // by the writer (as an ordinary and as a difference trace) and read again.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "formats/TraFile.h"
+#include "fuzz/FuzzInput.h"
 #include "trace/ZeltoOtdrData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,11 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     format.RebuildImage(copy, context);
   }
   // The label reader works from the file.
-  static const std::string path = "/dev/shm/tra_fuzz." + std::to_string(getpid());
-  if (FILE* out = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-    ReadTraLabel(path.c_str());
-  }
+  static const std::string path = FuzzInputPath("tra_fuzz");
+  if (WriteFuzzInput(path, data, size)) ReadTraLabel(path.c_str());
   return 0;
 }

@@ -222,23 +222,20 @@ int32_t GetProfileString(const char* section, const char* key, const char* def, 
   return CopyCut(f->lines[static_cast<size_t>(k)].value, out, size);
 }
 
-bool WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
-  if (!section || !key || !file) return false;
-  std::string_view sec = Trim(section), k = Trim(key);
-  // A name or value that would read back as a different line structure is refused.
-  if (sec.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) || FindChar(sec, ']') != std::string_view::npos ||
-      FindChar(k, '=') != std::string_view::npos || k.front() == '[' || (value && HasLineBreak(value)))
-    return false;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  std::shared_ptr<const ParsedFile> old;
-  LoadResult r = Load(file, old);
-  if (r == LoadResult::Unreadable) return false;  // never replace a file we could not read
-  if (r == LoadResult::Missing && !value) return true;
+namespace {
 
-  ParsedFile f = old ? *old : ParsedFile{};
+// A name or value that would read back as a different line structure is refused.
+bool IsWritable(std::string_view sec, std::string_view k, const char* section, const char* key, const char* value) {
+  return !sec.empty() && !k.empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
+         FindChar(sec, ']') == std::string_view::npos && FindChar(k, '=') == std::string_view::npos &&
+         k.front() != '[' && !(value && HasLineBreak(value));
+}
+
+// Sets or deletes one key in the parsed lines; true when a line changed.
+bool ApplyWrite(ParsedFile& f, std::string_view sec, std::string_view k, const char* value) {
   int s = FindSection(f, sec);
   if (s < 0) {
-    if (!value) return true;
+    if (!value) return false;
     if (!f.lines.empty() && !Trim(f.lines.back().text).empty()) f.lines.push_back(ParseLine(""));
     f.lines.push_back(ParseLine("[" + std::string(sec) + "]"));
     s = static_cast<int>(f.lines.size()) - 1;
@@ -246,32 +243,88 @@ bool WriteProfileString(const char* section, const char* key, const char* value,
   size_t end = 0;
   int at = FindKey(f, s, k, &end);
   if (!value) {
-    if (at < 0) return true;
+    if (at < 0) return false;
     f.lines.erase(f.lines.begin() + at);
-  } else {
-    std::string name = at >= 0 ? f.lines[static_cast<size_t>(at)].name : std::string(k);
-    Line line = ParseLine(name + "=" + value);
-    if (at >= 0) {
-      if (f.lines[static_cast<size_t>(at)].text == line.text) return true;  // nothing would change
-      f.lines[static_cast<size_t>(at)] = std::move(line);
-    } else {
-      f.lines.insert(f.lines.begin() + static_cast<std::ptrdiff_t>(end), std::move(line));
-    }
+    return true;
   }
+  std::string name = at >= 0 ? f.lines[static_cast<size_t>(at)].name : std::string(k);
+  Line line = ParseLine(name + "=" + value);
+  if (at >= 0) {
+    if (f.lines[static_cast<size_t>(at)].text == line.text) return false;
+    f.lines[static_cast<size_t>(at)] = std::move(line);
+  } else {
+    f.lines.insert(f.lines.begin() + static_cast<std::ptrdiff_t>(end), std::move(line));
+  }
+  return true;
+}
 
+// Writes the lines over the file atomically and keeps them as its parsed state.
+// Call with g_mutex held.
+bool StoreFile(const char* file, ParsedFile f) {
   std::string bytes = Serialize(f);
   std::string native = NativePath(file);
   if (!WriteFileAtomic(file, bytes.data(), bytes.size())) {
     g_cache.erase(native);
     return false;
   }
-  // Keep what was written as the parsed state of the new file.
   auto parsed = std::make_shared<ParsedFile>(std::move(f));
   if (StampOf(native, parsed->stamp)) {
     g_cache[native] = std::move(parsed);
   } else {
     g_cache.erase(native);
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteProfileString(const char* section, const char* key, const char* value, const char* file) {
+  if (!section || !key || !file) return false;
+  std::string_view sec = Trim(section), k = Trim(key);
+  if (!IsWritable(sec, k, section, key, value)) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::shared_ptr<const ParsedFile> old;
+  LoadResult r = Load(file, old);
+  if (r == LoadResult::Unreadable) return false;  // never replace a file we could not read
+  if (r == LoadResult::Missing && !value) return true;
+
+  ParsedFile f = old ? *old : ParsedFile{};
+  if (!ApplyWrite(f, sec, k, value)) return true;  // nothing would change
+  return StoreFile(file, std::move(f));
+}
+
+struct ProfileBatch::Pending {
+  std::string file;
+  ParsedFile lines;
+  bool readable = true;
+  bool changed = false;
+};
+
+ProfileBatch::ProfileBatch(const char* file) : pending_(std::make_unique<Pending>()) {
+  pending_->file = file ? file : "";
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::shared_ptr<const ParsedFile> old;
+  LoadResult r = file ? Load(file, old) : LoadResult::Unreadable;
+  pending_->readable = r != LoadResult::Unreadable;
+  if (old) pending_->lines = *old;
+}
+
+ProfileBatch::~ProfileBatch() = default;
+
+bool ProfileBatch::Write(const char* section, const char* key, const char* value) {
+  if (!section || !key || !pending_->readable) return false;
+  std::string_view sec = Trim(section), k = Trim(key);
+  if (!IsWritable(sec, k, section, key, value)) return false;
+  if (ApplyWrite(pending_->lines, sec, k, value)) pending_->changed = true;
+  return true;
+}
+
+bool ProfileBatch::Commit() {
+  if (!pending_->readable) return false;
+  if (!pending_->changed) return true;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!StoreFile(pending_->file.c_str(), pending_->lines)) return false;
+  pending_->changed = false;
   return true;
 }
 

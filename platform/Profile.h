@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -20,6 +21,27 @@ int32_t GetProfileString(const char* section, const char* key, const char* def, 
 // leaves it as it was. False when the write failed, the file exists but cannot be read, or a
 // name or value would break the line structure (a line break, '=' in a key, ']' in a section).
 bool WriteProfileString(const char* section, const char* key, const char* value, const char* file);
+
+// Gathers many writes to one file and stores them with a single atomic write, so that a save
+// that fails part way leaves the file exactly as it was. Writes follow the rules of
+// WriteProfileString; the file is read when the batch is made and written only by Commit.
+class ProfileBatch {
+ public:
+  explicit ProfileBatch(const char* file);
+  ~ProfileBatch();
+  ProfileBatch(const ProfileBatch&) = delete;
+  ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+  // False when the name or value is refused or the existing file could not be read.
+  bool Write(const char* section, const char* key, const char* value);
+  // Writes the file when a write changed it; false when that failed (the file is then
+  // untouched) or the existing file could not be read.
+  bool Commit();
+
+ private:
+  struct Pending;
+  std::unique_ptr<Pending> pending_;
+};
 
 // Forgets every parsed file; the next access reads from disk again.
 void FlushProfileCache();

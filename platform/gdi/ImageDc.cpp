@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Text.h"
+#include "platform/gdi/DcText.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/gdi/QtConvert.h"
 #include "platform/gdi/ScreenMetrics.h"
@@ -19,7 +20,9 @@
 namespace platform {
 namespace {
 
+using gdi_detail::DrawDcText;
 using gdi_detail::Normalised;
+using gdi_detail::TextExtentIn;
 using gdi_detail::ToQColor;
 using gdi_detail::ToQString;
 
@@ -359,41 +362,15 @@ void ImageDc::DrawBitmap(Point p, const Bitmap& bitmap) {
 
 TextMetrics ImageDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }
 
-Extent ImageDc::GetTextExtent(const char* text, int32_t length) {
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  return Extent{QFontMetrics(font.font).horizontalAdvance(ToQString(text, length)), font.metrics.height};
-}
+Extent ImageDc::GetTextExtent(const char* text, int32_t length) { return TextExtentIn(CurrentFont(), text, length); }
 
 void ImageDc::TextOut(Point p, const char* text, int32_t length) {
   const QString s = ToQString(text, length);
   if (s.isEmpty()) return;
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  const int width = QFontMetrics(font.font).horizontalAdvance(s);
-  const int height = font.metrics.height;
-  // The text's top-left corner relative to the reference point, in logical units.
-  int left = 0, top = 0;
-  switch (TextAlign() & kAlignHorizontalMask) {
-    case kAlignRight: left = -width; break;
-    case kAlignCenter: left = -width / 2; break;
-    default: break;
-  }
-  switch (TextAlign() & kAlignVerticalMask) {
-    case kAlignBaseline: top = -font.metrics.ascent; break;
-    case kAlignBottom: top = -height; break;
-    default: break;
-  }
   const Point d = LogicalToDevice(p);
   QPainter painter;
   BeginPainter(painter);
-  QTransform t;
-  t.translate(d.x, d.y);
-  t.scale(ScaleX(), ScaleY());
-  t.translate(left, top);
-  painter.setTransform(t);
-  if (GetBackMode() == BackMode::Opaque) painter.fillRect(QRect(0, 0, width, height), ToQColor(BackColour()));
-  painter.setFont(font.font);
-  painter.setPen(ToQColor(TextColour()));
-  painter.drawText(QPoint(0, font.metrics.ascent), s);
+  DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
 }
 
 }  // namespace platform

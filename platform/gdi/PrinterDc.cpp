@@ -17,15 +17,28 @@
 
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/gdi/DcText.h"
 #include "platform/gdi/FontMapper.h"
 #include "platform/gdi/QtConvert.h"
 
 namespace platform {
 namespace {
 
+using gdi_detail::DrawDcText;
 using gdi_detail::Normalised;
+using gdi_detail::TextExtentIn;
 using gdi_detail::ToQColor;
 using gdi_detail::ToQString;
+
+// The points in device units.
+QPolygon DevicePolygon(const Dc& dc, const Point* points, size_t count) {
+  QPolygon poly;
+  for (size_t i = 0; i < count; ++i) {
+    Point d = dc.LogicalToDevice(points[i]);
+    poly << QPoint(d.x, d.y);
+  }
+  return poly;
+}
 
 constexpr qreal kDotOn = 3, kDotOff = 3, kDashOn = 18, kDashOff = 6;
 constexpr int kPdfResolution = 600;
@@ -148,11 +161,7 @@ void PrinterDc::LineTo(Point p) {
 
 void PrinterDc::Polyline(const Point* points, size_t count) {
   if (!IsOpen() || !points || count < 2 || CurrentPen().style == PenStyle::Null) return;
-  QPolygon poly;
-  for (size_t i = 0; i < count; ++i) {
-    Point d = LogicalToDevice(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
+  const QPolygon poly = DevicePolygon(*this, points, count);
   Prepare();
   ApplyPen();
   impl_->painter.drawPolyline(poly);
@@ -160,11 +169,7 @@ void PrinterDc::Polyline(const Point* points, size_t count) {
 
 void PrinterDc::Polygon(const Point* points, size_t count) {
   if (!IsOpen() || !points || count < 2) return;
-  QPolygon poly;
-  for (size_t i = 0; i < count; ++i) {
-    Point d = LogicalToDevice(points[i]);
-    poly << QPoint(d.x, d.y);
-  }
+  const QPolygon poly = DevicePolygon(*this, points, count);
   Prepare();
   ApplyPen();
   ApplyBrush();
@@ -238,42 +243,16 @@ void PrinterDc::DrawBitmap(Point p, const Bitmap& bitmap) {
 
 TextMetrics PrinterDc::GetTextMetrics() { return RealiseFont(CurrentFont()).metrics; }
 
-Extent PrinterDc::GetTextExtent(const char* text, int32_t length) {
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  return Extent{QFontMetrics(font.font).horizontalAdvance(ToQString(text, length)), font.metrics.height};
-}
+Extent PrinterDc::GetTextExtent(const char* text, int32_t length) { return TextExtentIn(CurrentFont(), text, length); }
 
 void PrinterDc::TextOut(Point p, const char* text, int32_t length) {
   if (!IsOpen()) return;
   const QString s = ToQString(text, length);
   if (s.isEmpty()) return;
-  const RealisedFont& font = RealiseFont(CurrentFont());
-  const int width = QFontMetrics(font.font).horizontalAdvance(s);
-  const int height = font.metrics.height;
-  int left = 0, top = 0;
-  switch (TextAlign() & kAlignHorizontalMask) {
-    case kAlignRight: left = -width; break;
-    case kAlignCenter: left = -width / 2; break;
-    default: break;
-  }
-  switch (TextAlign() & kAlignVerticalMask) {
-    case kAlignBaseline: top = -font.metrics.ascent; break;
-    case kAlignBottom: top = -height; break;
-    default: break;
-  }
   const Point d = LogicalToDevice(p);
   Prepare();
   QPainter& painter = impl_->painter;
-  // The font is in logical units: the text is scaled with the mapping.
-  QTransform t;
-  t.translate(d.x, d.y);
-  t.scale(ScaleX(), ScaleY());
-  t.translate(left, top);
-  painter.setTransform(t);
-  if (GetBackMode() == BackMode::Opaque) painter.fillRect(QRect(0, 0, width, height), ToQColor(BackColour()));
-  painter.setFont(font.font);
-  painter.setPen(ToQColor(TextColour()));
-  painter.drawText(QPoint(0, font.metrics.ascent), s);
+  DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
   painter.resetTransform();
 }
 

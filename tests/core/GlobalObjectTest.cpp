@@ -15,6 +15,7 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
+#include "tests/support/TestFiles.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ProgramTraceServices.h"
 #include "trace/TraceServices.h"
@@ -42,14 +43,14 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     ASSERT_NE(gAppData, nullptr);
     ASSERT_NE(GlobalReportData(), nullptr);
     ASSERT_NE(gEventAnalyzer, nullptr);
+    ASSERT_NE(gIniFile, nullptr);
     // An empty trace list, and the trace record's services answer from the run's objects.
     ASSERT_NE(gOtdrDataList, nullptr);
     EXPECT_EQ(gOtdrDataList->GetCount(), 0);
     EXPECT_EQ(gOtdrDataList->GetTrace(-1), nullptr);
     EXPECT_EQ(&GetTraceServices().Settings(), gAppData);
-    // The singletons of the parts still to come stay empty.
+    // The report controller is still to come.
     EXPECT_EQ(gReportFlow, nullptr);
-    EXPECT_EQ(gIniFile, nullptr);
     // Texts start in English, the settings at their defaults and unmodified.
     EXPECT_EQ(gZeltoLib->GetLanguage(), LanguageEnglish);
     EXPECT_EQ(gAppData->Modified, 0);
@@ -76,6 +77,7 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gAppData, nullptr);
     EXPECT_EQ(GlobalReportData(), nullptr);
     EXPECT_EQ(gEventAnalyzer, nullptr);
+    EXPECT_EQ(gIniFile, nullptr);
     EXPECT_EQ(gOtdrDataList, nullptr);
     EXPECT_NE(&GetTraceServices(), &ProgramTraceServices());
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
@@ -86,8 +88,10 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
 }
 
 TEST(GlobalObject, ReportModelHooksFollowTheServices) {
+  testing_support::TempDir programDir;
   GlobalObject global;
   gGlobalObject = &global;
+  global.UseProgramDirectory(programDir.Path().c_str());
   global.CreateAll();
 
   // Texts come from the tables in the language in force.

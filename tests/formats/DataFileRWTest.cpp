@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/Files.h"
+#include "tests/support/EditableTrace.h"
+#include "tests/support/Kx4340FileBuilder.h"
 #include "tests/support/TestFiles.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -143,6 +146,56 @@ TEST(DataFileRW, DemoEventsMatchTheKeyEventsOfTheFile) {
       EXPECT_EQ(e.ReturnLoss, shown(-x.reflectance)) << which << " key event " << k + 1;
       EXPECT_EQ(e.LossPerDistance, shown(x.slope)) << which << " key event " << k + 1;
     }
+
+// The writers take the new name first; a write that fails must not leave the record named
+// after a file that was never written (a later plain save would go there).
+TEST(DataFileRW, FailedSaveKeepsTheRecordsPath) {
+  testing_support::TempDir dir;
+  struct Case { const char* name; std::string bytes; };
+  const Case kCases[] = {
+      {"a.4", testing_support::MakeDot4Image().Str()},
+      {"NOEXT", testing_support::MakeNoExtImage().Str()},
+      {"a.WAV", testing_support::MakeWavImage().Str()},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = dir.File(c.name);
+    testing_support::WriteFileBytes(path, c.bytes);
+    ZeltoOtdrData t;
+    DataFileRW rw;
+    ASSERT_EQ(rw.Load(path.c_str(), t), 1) << c.name;
+    EXPECT_EQ(rw.Save(dir.File(std::string("missing/") + c.name).c_str(), t), 0) << c.name;
+    EXPECT_EQ(std::string(t.Path), path) << c.name;
+  }
+  ZeltoOtdrData text;
+  ASSERT_TRUE(BuildEditableTrace(text));
+  std::snprintf(text.Path, sizeof text.Path, "%s", dir.File("a.vtd").c_str());
+  DataFileRW rw;
+  EXPECT_EQ(rw.Save(dir.File("missing/a.sor").c_str(), text), 0);
+  EXPECT_EQ(std::string(text.Path), dir.File("a.vtd"));
+}
+
+// A SOR copy of an instrument trace must not take the place of the trace's own file image:
+// the instrument writers patch that image when the trace is saved as its own type again.
+TEST(DataFileRW, SorCopyKeepsTheInstrumentImageForItsOwnWriter) {
+  testing_support::TempDir dir;
+  struct Case { const char* name; std::string bytes; };
+  const Case kCases[] = {
+      {"a.4", testing_support::MakeDot4Image().Str()},
+      {"NOEXT", testing_support::MakeNoExtImage().Str()},
+      {"a.WAV", testing_support::MakeWavImage().Str()},
+  };
+  for (const auto& c : kCases) {
+    const std::string path = dir.File(c.name);
+    testing_support::WriteFileBytes(path, c.bytes);
+    ZeltoOtdrData t;
+    DataFileRW rw;
+    ASSERT_EQ(rw.Load(path.c_str(), t), 1) << c.name;
+    ASSERT_EQ(rw.Save(dir.File(std::string(c.name) + ".sor").c_str(), t), 1) << c.name;
+    ASSERT_EQ(rw.Save(path.c_str(), t), 1) << c.name;  // back over the original file
+    ZeltoOtdrData back;
+    ASSERT_EQ(rw.Load(path.c_str(), back), 1) << c.name;
+    ASSERT_EQ(back.GetSampleCount(), t.GetSampleCount()) << c.name;
+    for (int32_t i = 0; i < t.GetSampleCount(); i += 37) EXPECT_EQ(back.GetLevel(i), t.GetLevel(i)) << c.name << " " << i;
   }
 }
 

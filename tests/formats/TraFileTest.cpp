@@ -1095,3 +1095,24 @@ TEST_F(TraFileTest, DispatcherLoadsAndWritesBackOnlyAsTheOwnType) {
   EXPECT_EQ(back.GetSampleCount(), t.GetSampleCount());
   EXPECT_EQ(back.EventCount, t.EventCount);
 }
+
+TEST_F(TraFileTest, FailedDispatcherWriteLeavesTheRecordAsItWas) {
+  std::string path = Put(TraV2().Build(kSummaryV2));
+  ZeltoOtdrData t;
+  DataFileRW rw;
+  ASSERT_EQ(rw.Load(path.c_str(), t), 1);
+  t.Events[0].SetComment("start");
+  EXPECT_EQ(rw.Save(dir.File("missing/a.TRA").c_str(), t), 0);
+  EXPECT_EQ(std::string(t.Path), path);
+  EXPECT_STREQ(t.Events[0].Comment, "start");
+}
+
+TEST_F(TraFileTest, SorCopyLeavesTheTraceWritableAsItsOwnType) {
+  std::string path = Put(TraV2().Build(kSummaryV2));
+  ZeltoOtdrData t;
+  DataFileRW rw;
+  ASSERT_EQ(rw.Load(path.c_str(), t), 1);
+  ASSERT_EQ(rw.Save(dir.File("copy.sor").c_str(), t), 1);
+  ASSERT_EQ(rw.Save(dir.File("again.TRA").c_str(), t), 1);
+  EXPECT_EQ(CheckBlockSums(ReadBytes(dir.File("again.TRA")), kSummaryV2), "");
+}

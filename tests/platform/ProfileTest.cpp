@@ -209,4 +209,48 @@ TEST(PlatformProfile, ParsesOnceAndNoticesChangesOnDisk) {
   EXPECT_EQ(Read(ini, "S", "Key1"), "<none>");
 }
 
+TEST(PlatformProfile, BatchStoresEveryWriteAtOnceOrNothing) {
+  TempDir t;
+  ASSERT_TRUE(t.Ok());
+  const std::string ini = t.File("a.ini");
+  const std::string old = "; kept\r\n[S]\r\nA=1\r\nGone=x\r\n";
+  Put(ini, old);
+  {
+    platform::ProfileBatch batch(ini.c_str());
+    EXPECT_TRUE(batch.Write("S", "A", "2"));
+    EXPECT_TRUE(batch.Write("S", "Gone", nullptr));
+    EXPECT_TRUE(batch.Write("T", "B", "3"));
+    EXPECT_FALSE(batch.Write("S", "C", "1\r\n[X]"));  // refused as by the single write
+    EXPECT_EQ(Get(ini), old);                       // nothing on disk before the commit
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(Get(ini), "; kept\r\n[S]\r\nA=2\r\n\r\n[T]\r\nB=3\r\n");
+  EXPECT_EQ(Read(ini, "T", "B"), "3");  // the cache follows the commit
+
+  // A batch that changes nothing does not touch the file; one never committed leaves it alone.
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(ini.c_str(), &before), 0);
+  {
+    platform::ProfileBatch same(ini.c_str());
+    EXPECT_TRUE(same.Write("S", "A", "2"));
+    EXPECT_TRUE(same.Commit());
+    platform::ProfileBatch dropped(ini.c_str());
+    EXPECT_TRUE(dropped.Write("S", "A", "9"));
+  }
+  ASSERT_EQ(stat(ini.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(Read(ini, "S", "A"), "2");
+
+  // A file that exists but cannot be read is never replaced.
+  const std::string dir = t.File("dir.ini");
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  platform::ProfileBatch unreadable(dir.c_str());
+  EXPECT_FALSE(unreadable.Write("S", "A", "1"));
+  EXPECT_FALSE(unreadable.Commit());
+  // A commit that cannot write (no such directory) fails.
+  platform::ProfileBatch nowhere(t.File("missing/x.ini").c_str());
+  EXPECT_TRUE(nowhere.Write("S", "A", "1"));
+  EXPECT_FALSE(nowhere.Commit());
+}
+
 }  // namespace
