@@ -146,6 +146,8 @@ TEST(DataFileRW, DemoEventsMatchTheKeyEventsOfTheFile) {
       EXPECT_EQ(e.ReturnLoss, shown(-x.reflectance)) << which << " key event " << k + 1;
       EXPECT_EQ(e.LossPerDistance, shown(x.slope)) << which << " key event " << k + 1;
     }
+  }
+}
 
 // The writers take the new name first; a write that fails must not leave the record named
 // after a file that was never written (a later plain save would go there).
