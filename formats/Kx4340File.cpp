@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "analysis/EventAnalyzer.h"
 #include "core/NumericHelpers.h"
 #include "formats/ZeltoFileRW.h"
 #include "platform/Bytes.h"
+#include "platform/Files.h"
 #include "trace/ZeltoOtdrData.h"
 
 using platform::ByteReader;
@@ -89,13 +91,10 @@ void SetAllSectionIors(ZeltoOtdrData& trace, double ior) {
 namespace instrument_file {
 
 int32_t TakeFileImage(const char* path, ZeltoOtdrData& trace, int32_t fileType) {
-  ZeltoFileRW file(0);
-  if (!path || !file.ReadFile(path)) return 0;
-  uint8_t* buffer = file.GetBuffer();
-  const int32_t size = file.GetSize();
-  trace.SetRawImage(buffer, static_cast<size_t>(size));
-  file.Attach(nullptr, 0);
-  file.Free(buffer);
+  // Read straight into the kept image: through the file buffer it took two more copies.
+  std::vector<uint8_t> bytes;
+  if (!path || !*path || platform::ReadWholeFile(path, bytes, kMaxWholeFileSize) != platform::ReadResult::Ok) return 0;
+  trace.SetRawImage(std::move(bytes));
   std::strncpy(trace.Path, path, kTracePathLength);
   trace.Path[kTracePathLength] = 0;
   trace.Modified = 1;

@@ -44,10 +44,9 @@ void TakeOldFormatSamples(ZeltoOtdrData& trace, int32_t headerSize, int32_t skip
   if (n == 0) return;
   const uint8_t* from = trace.RawImage.data() + headerSize + 2 * skip;
   uint16_t* samples = trace.GetSamples();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = U16At(from, 2 * static_cast<size_t>(i));
-    samples[i] = static_cast<uint16_t>(v <= kOldFormatLevelBase ? 0 : v - kOldFormatLevelBase);
-  }
+  DecodeSamples(from, samples, static_cast<size_t>(n));
+  constexpr uint16_t base = kOldFormatLevelBase;
+  for (int32_t i = 0; i < n; ++i) samples[i] = static_cast<uint16_t>(std::max(samples[i], base) - base);
 }
 
 // A 12-byte position record: set flag, scale code, a, b, sample index, m. Only a record whose

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/EventAnalyzer.h"
@@ -12,6 +13,7 @@
 #include "core/ZeltoAppData.h"
 #include "formats/ZeltoFileRW.h"
 #include "platform/Bytes.h"
+#include "platform/Files.h"
 #include "trace/ZeltoOtdrData.h"
 
 using platform::ByteReader;
@@ -219,7 +221,7 @@ bool ParseDataPts(ByteReader& in, DataBlock& d) {
     if (!in.ReadI32(points) || !in.ReadI16(factor)) return false;
     if (2 * n > in.Remaining()) return false;
     if (s == 0) {
-      for (size_t i = 0; i < n; ++i) in.ReadU16(d.values[i]);
+      ParseSamples(in, d.values.data(), n);
     } else {
       in.Skip(2 * n);
     }
@@ -389,15 +391,11 @@ void WriteFirstTwo(ByteWriter& out, const char* text) {
   out.WriteBytes(two, 2);
 }
 
-// The whole file through the file buffer, which lends us its bytes; they are freed here.
+// The whole file, with the size limit of the file buffer; read straight into out, since a
+// copy through the file buffer cost a trace load two more allocations and copies.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& out) {
-  ZeltoFileRW file(0);
-  if (!path || !file.ReadFile(path)) return false;
-  uint8_t* buffer = file.GetBuffer();
-  out.assign(buffer, buffer + file.GetSize());
-  file.Attach(nullptr, 0);
-  file.Free(buffer);
-  return true;
+  if (!path || !*path) return false;
+  return platform::ReadWholeFile(path, out, kMaxWholeFileSize) == platform::ReadResult::Ok;
 }
 
 void StorePath(ZeltoOtdrData& trace, const char* path) {
@@ -483,7 +481,8 @@ int32_t SorFile::ParseSorFile(ZeltoOtdrData& trace) {
   }
   trace.LevelOffset = 0;
   if (c.data) {
-    for (int32_t i = 0; i < trace.GetSampleCount(); ++i)
+    const int32_t count = trace.GetSampleCount();
+    for (int32_t i = 0; i < count; ++i)
       trace.Samples[i] = static_cast<uint16_t>(65535 - c.data->values[static_cast<size_t>(i)]);
   }
   if (c.key) FillEvents(trace, *c.key);
@@ -500,7 +499,7 @@ int32_t SorFile::ParseSorFile(ZeltoOtdrData& trace) {
 int32_t SorFile::ReadSorFile(const char* path, ZeltoOtdrData& trace) {
   status_ = SorStatusDone;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes) || !trace.SetRawImage(bytes.data(), bytes.size())) {
+  if (!ReadWholeFile(path, bytes) || !trace.SetRawImage(std::move(bytes))) {
     status_ = SorStatusIoFailed;
     return 0;
   }

@@ -243,15 +243,15 @@ int32_t TraFile::BackscatterFileIndex(const ZeltoOtdrData& record) const {
 
 int32_t TraFile::Read(const char* path, ZeltoOtdrData& record, const TraFileContext& context) {
   gStatus[FileType] = TraStatusDone;
-  ZeltoFileRW file(0);
-  if (!record.HasBlock() || !file.ReadFile(path)) {
+  // Straight into one buffer, with the file buffer's size limit: through the file buffer a load
+  // took one more allocation and copy.
+  std::vector<uint8_t> bytes;
+  if (!record.HasBlock() || !path || !*path ||
+      platform::ReadWholeFile(path, bytes, kMaxWholeFileSize) != platform::ReadResult::Ok) {
     gStatus[FileType] = TraStatusFailed;
     return 0;
   }
-  uint8_t* buffer = file.GetBuffer();
-  int32_t size = file.GetSize();
-  int32_t result = ReadImage(buffer, static_cast<size_t>(size), record, context);
-  file.Free(buffer);
+  int32_t result = ReadImage(bytes.data(), bytes.size(), record, context);
   std::snprintf(record.Path, sizeof record.Path, "%s", path);
   record.FileType = FileType;
   return result;

@@ -732,14 +732,11 @@ void VtdFile::ReadData(ZeltoOtdrData& record) {
     file_->ByteMode = 0;
     if (!file_->Ok || !samples) return;  // a short value leaves the samples as they were
     record.LevelOffset = record.Logcor;
-    const int32_t take = std::min(n, words);
-    for (int32_t i = 0; i < take; ++i) {
-      uint16_t w = static_cast<uint16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-      // A difference trace's words are its signed levels, as the writer stores them.
-      samples[i] = record.LevelEncoding == LevelEncodingDifference
-                       ? static_cast<uint16_t>(record.RawFromLevel(static_cast<int16_t>(w)))
-                       : w;
-    }
+    const int32_t take = std::max(0, std::min(n, words));
+    DecodeSamples(reinterpret_cast<const uint8_t*>(bytes.data()), samples, static_cast<size_t>(take));
+    // A difference trace's words are its signed levels, as the writer stores them.
+    if (record.LevelEncoding == LevelEncodingDifference)
+      for (int32_t i = 0; i < take; ++i) samples[i] = static_cast<uint16_t>(record.RawFromLevel(static_cast<int16_t>(samples[i])));
     return;
   }
   if (!file_->EncloseMode || !samples) return;

@@ -1,6 +1,7 @@
 #include "trace/OtdrDataBlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/Bytes.h"
@@ -241,8 +242,20 @@ bool SerialiseSamples(ByteWriter& out, const uint16_t* samples, size_t n) {
 
 bool ParseSamples(ByteReader& in, uint16_t* samples, size_t n) {
   if (in.Remaining() / 2 < n) return false;
-  for (size_t i = 0; i < n; ++i) in.ReadU16(samples[i]);
+  // One check for the whole run, then a plain decode: a checked read per sample made this the
+  // largest part of loading a trace.
+  DecodeSamples(in.Data() + in.Position(), samples, n);
+  in.Skip(2 * n);
   return true;
+}
+
+void DecodeSamples(const uint8_t* bytes, uint16_t* samples, size_t n) {
+  if (n == 0) return;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(samples, bytes, 2 * n);
+  } else {
+    for (size_t i = 0; i < n; ++i) samples[i] = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  }
 }
 
 bool OtdrDataBlock::Serialise(ByteWriter& out) const {

@@ -202,3 +202,5 @@ struct OtdrDataBlock {
 // The samples as raw bytes and back (n samples, 2n bytes).
 bool SerialiseSamples(platform::ByteWriter& out, const uint16_t* samples, size_t n);
 bool ParseSamples(platform::ByteReader& in, uint16_t* samples, size_t n);
+// n little-endian words from bytes (2n bytes, not overlapping samples).
+void DecodeSamples(const uint8_t* bytes, uint16_t* samples, size_t n);

@@ -172,6 +172,13 @@ bool OtdrFileData::SetRawImage(const uint8_t* data, size_t size) {
   return true;
 }
 
+bool OtdrFileData::SetRawImage(std::vector<uint8_t>&& image) {
+  if (image.size() > static_cast<size_t>(kMaxRawImageSize)) return false;
+  RawImage = std::move(image);
+  image.clear();
+  return true;
+}
+
 void OtdrFileData::FreeRawImage() {
   RawImage.clear();
   RawImage.shrink_to_fit();

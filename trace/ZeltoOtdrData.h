@@ -58,6 +58,8 @@ class OtdrFileData {
   // The kept file image; a null or empty image clears it. Fails (image unchanged) above
   // kMaxRawImageSize bytes.
   bool SetRawImage(const uint8_t* data, size_t size);
+  // The same, taking the bytes over without a copy (image is left empty on success).
+  bool SetRawImage(std::vector<uint8_t>&& image);
   void FreeRawImage();
   int32_t GetRawImageSize() const { return static_cast<int32_t>(RawImage.size()); }
 
