@@ -404,8 +404,7 @@ int32_t PrepareDifference(const SearchAContext& ctx, int32_t kind, int32_t from,
   const SignedSamples d = ctx.W2();
   for (int32_t i = from; i < to; ++i)
     if (d[i] > 2000 || d[i] < -2000) return 0;
-  RemoveBaseline(from, to, 200, w2);
-  RemoveBaseline(from, to, 50, w2);
+  RemoveBaselineTwice(from, to, 200, 50, w2);
   return 0;
 }
 
