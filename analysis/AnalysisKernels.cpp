@@ -235,11 +235,19 @@ void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, in
     const uint16_t* leaveNew = p + i + g;
     const uint16_t* enterOld = p + i;
     const uint16_t* leaveOld = p + i - w;
-    for (; i < hi; ++i) {
-      put(i);
-      newer += int64_t{*enterNew++} - *leaveNew++;
-      older += int64_t{*enterOld++} - *leaveOld++;
-    }
+    // Here i >= w > 0, so every output is written; the divisor is chosen once.
+    auto slide = [&](auto divide) {
+      for (int16_t* o = out.data() + i; i < hi; ++i, ++o) {
+        const int64_t v = divide(newer - older) + d;
+        *o = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
+        newer += int64_t{*enterNew++} - *leaveNew++;
+        older += int64_t{*enterOld++} - *leaveOld++;
+      }
+    };
+    if (fixed)
+      slide([&width](int64_t a) { return width.Divide(a); });
+    else
+      slide([w](int64_t a) { return a / w; });
   }
   for (; i < stop; ++i) {
     put(i);

@@ -161,12 +161,17 @@ void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t
   const T* leaveNew = enterNew - w;
   const T* enterOld = leaveNew - g;
   const T* leaveOld = enterOld - w;
-  for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
-    const int64_t v = fixed ? width.Divide(newer - older) : (newer - older) / w;
-    *o = static_cast<int16_t>(std::clamp<int64_t>(v, -32000, 32000));
-    newer += int64_t{*enterNew++} - *leaveNew++;
-    older += int64_t{*enterOld++} - *leaveOld++;
-  }
+  auto slide = [&](auto divide) {
+    for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
+      *o = static_cast<int16_t>(std::clamp<int64_t>(divide(newer - older), -32000, 32000));
+      newer += int64_t{*enterNew++} - *leaveNew++;
+      older += int64_t{*enterOld++} - *leaveOld++;
+    }
+  };
+  if (fixed)  // the divisor chosen once, outside the loop
+    slide([&width](int64_t a) { return width.Divide(a); });
+  else
+    slide([w](int64_t a) { return a / w; });
 }
 
 // out[j] = (sum x[j-w..j-1] - sum x[j-2w-g..j-w-g-1]) / w for j from start + 2w + g to n - 1.
