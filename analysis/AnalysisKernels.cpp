@@ -302,13 +302,21 @@ void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t
   for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - mean);
 }
 
-void RemoveBaselineTwice(int32_t start, int32_t end, int32_t firstLimit, int32_t secondLimit,
+bool RemoveBaselineTwice(int32_t start, int32_t end, int32_t largest, int32_t firstLimit, int32_t secondLimit,
                          std::span<int16_t> values) {
   const int64_t first = std::max<int64_t>(start, 0);
   const int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
   int16_t* v = values.data();
   SmallValues one(firstLimit), two(secondLimit);
-  for (int64_t i = first; i < stop; ++i) one.Take(v[i]);
+  // The values beyond -largest..largest are looked for in the same pass, each with one unsigned
+  // comparison and no early way out.
+  const int64_t reach = std::clamp<int64_t>(largest, 0, 65536);
+  bool beyond = false;
+  for (int64_t i = first; i < stop; ++i) {
+    one.Take(v[i]);
+    beyond |= static_cast<uint32_t>(v[i] + reach) > static_cast<uint32_t>(2 * reach);
+  }
+  if (beyond) return false;
   // The first mean comes off while the second removal counts its small values.
   const int64_t mean = one.Mean(start, end);
   for (int64_t i = first; i < stop; ++i) {
@@ -317,8 +325,9 @@ void RemoveBaselineTwice(int32_t start, int32_t end, int32_t firstLimit, int32_t
     two.Take(x);
   }
   const int64_t second = two.Mean(start, end);
-  if (second == 0) return;
+  if (second == 0) return true;
   for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - second);
+  return true;
 }
 
 DipCounts CountDips(int32_t n, Samples s) {

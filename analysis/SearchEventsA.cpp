@@ -401,14 +401,9 @@ int32_t PrepareDifference(const SearchAContext& ctx, int32_t kind, int32_t from,
   to = std::min(to, ctx.workSize);
 
   WindowDifference(from, to, x, medium, offset, ctx.W1(), w2);
-  // Reads outside the work array are 0, never too large: only the values inside are checked,
-  // all of them with one unsigned comparison each and no early way out.
-  const SignedSamples d = ctx.W2();
-  bool large = false;
-  for (int64_t i = std::max(from, 0), stop = std::min(to, d.count); i < stop; ++i)
-    large |= static_cast<uint32_t>(d.data[i] + 2000) > 4000;
-  if (large) return 0;
-  RemoveBaselineTwice(from, to, 200, 50, w2);
+  // A difference beyond 2000 leaves the window as it is (reads outside the work array are 0,
+  // never beyond it).
+  RemoveBaselineTwice(from, to, 2000, 200, 50, w2);
   return 0;
 }
 
