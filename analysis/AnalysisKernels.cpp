@@ -521,26 +521,16 @@ class ValueCounts {
 
 }  // namespace
 
-void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
-  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  if (count == 0) return;
-  // The input is copied first: the filter often runs in place.
-  thread_local std::vector<uint16_t> in;
-  in.resize(static_cast<size_t>(count));
-  const int64_t valid = std::min<int64_t>(count, x.count);
-  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
-  std::fill(in.begin() + std::max<int64_t>(valid, 0), in.end(), uint16_t{0});
-  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
-  if (w < 2) {
-    std::copy(in.begin(), in.begin() + writable, y.begin());
-    return;
-  }
-  w = std::min(w, 300);
+namespace {
+
+// The filter proper, on the copied input and the thread's (empty) counts. Kept out of line so
+// that the counts are reached through a plain reference, not the thread's storage at each use.
+[[gnu::noinline]] void RunMedian(const std::vector<uint16_t>& in, int64_t count, int64_t writable, int32_t w,
+                                 ValueCounts& values, std::span<uint16_t> y) {
   // The window around i is in[i - w/2 .. i + (w-1)/2], cut at the ends. It slides one sample
   // at a time, so its middle value moves little: the counts per value follow the window and
   // the middle is walked from its last place. The lower middle of c values is the one with
   // c - 1 - c/2 values below it.
-  thread_local ValueCounts values;
   int32_t middle = values.Offset(in[0]);  // the current middle value
   int64_t below = 0;                      // window values under it
   const int64_t behind = w / 2, ahead = (w - 1) / 2;
@@ -604,4 +594,24 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
   const int64_t last = std::max<int64_t>(writable - 1, 0);
   for (int64_t k = std::max<int64_t>(0, last - behind); k <= std::min(count - 1, last + ahead); ++k)
     values.Remove(in[static_cast<size_t>(k)]);
+}
+
+}  // namespace
+
+void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
+  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (count == 0) return;
+  // The input is copied first: the filter often runs in place.
+  thread_local std::vector<uint16_t> in;
+  in.resize(static_cast<size_t>(count));
+  const int64_t valid = std::min<int64_t>(count, x.count);
+  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
+  std::fill(in.begin() + std::max<int64_t>(valid, 0), in.end(), uint16_t{0});
+  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
+  if (w < 2) {
+    std::copy(in.begin(), in.begin() + writable, y.begin());
+    return;
+  }
+  thread_local ValueCounts values;
+  RunMedian(in, count, writable, std::min(w, 300), values, y);
 }
