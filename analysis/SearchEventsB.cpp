@@ -1,7 +1,6 @@
 #include "analysis/SearchEventsB.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -777,66 +776,65 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const double factor = approximationApplied ? 3.2 : 2.8;
   // The curve at o is the median of |x[o]|, |x[o + part]|, ... (count values, the one with
   // count / 2 of them below it). The offsets that share a residue modulo part share all but a
-  // few of those values: each residue keeps its values sorted in a block of fixed size, padded
-  // above with a value no magnitude reaches, and the step to its next offset takes each leaving
-  // value out and puts an entering one in by counting ranks over the whole block, a loop of a
-  // fixed length without branches.
+  // few of those values: each residue keeps its last median with the number of values below and
+  // equal to it, the step to its next offset counts the values that leave and enter, and only
+  // when the median has moved is the next value present looked for.
   const int32_t stride = std::max(part, 1);
   const int32_t count = std::min(d / stride, kMethodBWorkEntries / stride);
   const int32_t rank = count / 2;
   const int64_t period = std::lcm<int64_t>(step, stride);  // between two offsets of one residue
   const int64_t shift = period / stride;                   // values that leave and enter between them
   auto magnitude = [x](int64_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
-  // count is below 60 (d / (d / 30)); a block holds it and at least one pad, in lanes of eight.
-  constexpr int32_t kLanes = 8;
-  constexpr uint16_t kAbove = 65535;  // magnitudes are at most 32768
-  const int32_t block = (std::max(count, 0) / kLanes + 1) * kLanes;
-  std::vector<uint16_t> sorted(static_cast<size_t>(stride) * static_cast<size_t>(block), kAbove);
-  // The ranks of two values in a block (the values below each), eight lanes at a time: each
-  // comparison gives -1 in the lanes that count.
-  typedef uint16_t Lanes __attribute__((vector_size(16)));
-  auto ranksOf = [block](const uint16_t* values, uint16_t a, uint16_t b, int32_t& rankA, int32_t& rankB) {
-    const Lanes byA = {a, a, a, a, a, a, a, a}, byB = {b, b, b, b, b, b, b, b};
-    Lanes totalA = {}, totalB = {};
-    for (int32_t k = 0; k < block; k += kLanes) {
-      Lanes lanes;
-      std::memcpy(&lanes, values + k, sizeof lanes);
-      totalA -= reinterpret_cast<Lanes>(lanes < byA);
-      totalB -= reinterpret_cast<Lanes>(lanes < byB);
-    }
-    auto sum = [](Lanes t) {  // the lanes hold at most 8 each: they add as one word
-      uint64_t h[2];
-      std::memcpy(h, &t, sizeof h);
-      uint64_t s = h[0] + h[1];
-      s += s >> 32;
-      s += s >> 16;
-      return static_cast<int32_t>(s & 0xFFFF);
-    };
-    rankA = sum(totalA);
-    rankB = sum(totalB);
+  struct Middle {
+    uint16_t value = 0;
+    int32_t below = 0, equal = 0;
   };
+  std::vector<Middle> middles(static_cast<size_t>(stride));
   for (int32_t o = 0; o < n - d; o += step) {
-    uint16_t* values = sorted.data() + static_cast<size_t>(o % stride) * static_cast<size_t>(block);
+    Middle& m = middles[static_cast<size_t>(o % stride)];
+    auto at = [&](int32_t k) { return magnitude(o + int64_t{k} * stride); };
+    auto countEqual = [&](uint16_t value) {
+      int32_t e = 0;
+      for (int32_t k = 0; k < count; ++k) e += static_cast<int32_t>(at(k) == value);
+      return e;
+    };
     if (o < period || shift >= count) {
-      for (int32_t k = 0; k < count; ++k) values[k] = magnitude(o + int64_t{k} * stride);
-      std::sort(values, values + count);
+      uint16_t* values = g_work.sortBuffer;
+      for (int32_t k = 0; k < count; ++k) values[k] = at(k);
+      std::nth_element(values, values + rank, values + count);
+      m.value = values[rank];
+      m.below = 0;
+      for (int32_t k = 0; k < count; ++k) m.below += static_cast<int32_t>(values[k] < m.value);
+      m.equal = countEqual(m.value);
     } else {
       const int64_t gone = o - period;  // the residue's previous offset
       for (int64_t k = 0; k < shift; ++k) {
         const uint16_t out = magnitude(gone + k * stride), in = magnitude(gone + (count + k) * stride);
-        if (in == out) continue;
-        int32_t from = 0, to = 0;  // out sits at from
-        ranksOf(values, out, in, from, to);
-        if (in > out) {  // the values between move down over out
-          std::memmove(values + from, values + from + 1, static_cast<size_t>(to - 1 - from) * sizeof(uint16_t));
-          values[to - 1] = in;
-        } else {  // they move up over out
-          std::memmove(values + to + 1, values + to, static_cast<size_t>(from - to) * sizeof(uint16_t));
-          values[to] = in;
+        m.below += static_cast<int32_t>(in < m.value) - static_cast<int32_t>(out < m.value);
+        m.equal += static_cast<int32_t>(in == m.value) - static_cast<int32_t>(out == m.value);
+      }
+      while (m.below > rank) {  // the median is the largest value below the last one
+        uint16_t next = 0;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v < m.value && v > next ? v : next;
         }
+        m.equal = countEqual(next);
+        m.below -= m.equal;
+        m.value = next;
+      }
+      while (m.below + m.equal <= rank) {  // the smallest value above the last one
+        uint16_t next = 65535;
+        for (int32_t k = 0; k < count; ++k) {
+          const uint16_t v = at(k);
+          next = v > m.value && v < next ? v : next;
+        }
+        m.below += m.equal;
+        m.equal = countEqual(next);
+        m.value = next;
       }
     }
-    const int32_t v = count > 0 ? values[rank] : 0;
+    const int32_t v = count > 0 ? m.value : 0;
     const int16_t value = ClampToShort(static_cast<int64_t>(v * factor));
     for (int32_t k = o + d / 2; k < o + d / 2 + step && k < n; ++k) b2[k] = value;
   }
