@@ -784,7 +784,11 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const int32_t rank = count / 2;
   const int64_t period = std::lcm<int64_t>(step, stride);  // between two offsets of one residue
   const int64_t shift = period / stride;                   // values that leave and enter between them
-  auto magnitude = [x](int64_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
+  // The medians read each magnitude many times: they are taken once.
+  std::vector<uint16_t> magnitudes(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) magnitudes[static_cast<size_t>(i)] = static_cast<uint16_t>(std::abs(int32_t{x[i]}));
+  const uint16_t* const mag = magnitudes.data();
+  auto magnitude = [mag](int64_t i) { return mag[i]; };
   struct Middle {
     uint16_t value = 0;
     int32_t below = 0, equal = 0;
