@@ -235,11 +235,19 @@ void SlideWindowDifference(int64_t start, int64_t stop, int32_t w, int32_t g, in
     const uint16_t* leaveNew = p + i + g;
     const uint16_t* enterOld = p + i;
     const uint16_t* leaveOld = p + i - w;
-    for (; i < hi; ++i) {
-      put(i);
-      newer += int64_t{*enterNew++} - *leaveNew++;
-      older += int64_t{*enterOld++} - *leaveOld++;
-    }
+    // Here i >= w > 0, so every output is written; the divisor is chosen once.
+    auto slide = [&](auto divide) {
+      for (int16_t* o = out.data() + i; i < hi; ++i, ++o) {
+        const int64_t v = divide(newer - older) + d;
+        *o = static_cast<int16_t>(v < -32000 ? -32000 : v > 32000 ? 32000 : v);
+        newer += int64_t{*enterNew++} - *leaveNew++;
+        older += int64_t{*enterOld++} - *leaveOld++;
+      }
+    };
+    if (fixed)
+      slide([&width](int64_t a) { return width.Divide(a); });
+    else
+      slide([w](int64_t a) { return a / w; });
   }
   for (; i < stop; ++i) {
     put(i);
@@ -260,26 +268,66 @@ void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t 
   SlideWindowDifference(start, stop, w, g, d, s, newer, older, out);
 }
 
-void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
-  int64_t first = std::max<int64_t>(start, 0);
-  int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
+namespace {
+
+// -limit < x < limit as one unsigned comparison and the sum through a mask: noise decides
+// which values are small, so a branch on it would mispredict half the time.
+struct SmallValues {
+  uint32_t limit = 0, span = 0;
   int64_t sum = 0, count = 0;
-  int16_t* v = values.data();
-  // -limit < x < limit as one unsigned comparison and the sum through a mask: noise decides
-  // which values are small, so a branch on it would mispredict half the time.
-  const uint32_t span = limit > 0 ? 2 * static_cast<uint32_t>(limit) - 1 : 0;
-  for (int64_t i = first; i < stop; ++i) {
-    const int32_t x = v[i];
-    const uint32_t small = static_cast<uint32_t>(x) + static_cast<uint32_t>(limit) - 1 < span;
+  explicit SmallValues(int32_t l) : limit(static_cast<uint32_t>(l)), span(l > 0 ? 2 * static_cast<uint32_t>(l) - 1 : 0) {}
+  void Take(int32_t x) {
+    const uint32_t small = static_cast<uint32_t>(x) + limit - 1 < span;
     sum += x & -static_cast<int32_t>(small);
     count += small;
   }
-  if (count == 0 || count < (int64_t{end} - start + 1) / 2) return;
-  int64_t mean = sum / count;
-  for (int64_t i = first; i < stop; ++i) {
-    int64_t x = v[i] - mean;
-    v[i] = static_cast<int16_t>(x < -32768 ? -32768 : x > 32767 ? 32767 : x);
+  // The mean to subtract, 0 when too few values are small.
+  int64_t Mean(int32_t start, int32_t end) const {
+    return count == 0 || count < (int64_t{end} - start + 1) / 2 ? 0 : sum / count;
   }
+};
+
+int16_t ClampShort(int64_t x) { return static_cast<int16_t>(x < -32768 ? -32768 : x > 32767 ? 32767 : x); }
+
+}  // namespace
+
+void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values) {
+  const int64_t first = std::max<int64_t>(start, 0);
+  const int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
+  int16_t* v = values.data();
+  SmallValues small(limit);
+  for (int64_t i = first; i < stop; ++i) small.Take(v[i]);
+  const int64_t mean = small.Mean(start, end);
+  if (mean == 0) return;
+  for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - mean);
+}
+
+bool RemoveBaselineTwice(int32_t start, int32_t end, int32_t largest, int32_t firstLimit, int32_t secondLimit,
+                         std::span<int16_t> values) {
+  const int64_t first = std::max<int64_t>(start, 0);
+  const int64_t stop = std::min<int64_t>(end, static_cast<int64_t>(values.size()));
+  int16_t* v = values.data();
+  SmallValues one(firstLimit), two(secondLimit);
+  // The values beyond -largest..largest are looked for in the same pass, each with one unsigned
+  // comparison and no early way out.
+  const int64_t reach = std::clamp<int64_t>(largest, 0, 65536);
+  bool beyond = false;
+  for (int64_t i = first; i < stop; ++i) {
+    one.Take(v[i]);
+    beyond |= static_cast<uint32_t>(v[i] + reach) > static_cast<uint32_t>(2 * reach);
+  }
+  if (beyond) return false;
+  // The first mean comes off while the second removal counts its small values.
+  const int64_t mean = one.Mean(start, end);
+  for (int64_t i = first; i < stop; ++i) {
+    const int16_t x = ClampShort(v[i] - mean);
+    v[i] = x;
+    two.Take(x);
+  }
+  const int64_t second = two.Mean(start, end);
+  if (second == 0) return true;
+  for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - second);
+  return true;
 }
 
 DipCounts CountDips(int32_t n, Samples s) {
@@ -412,45 +460,42 @@ int32_t MaxSample(int32_t start, int32_t end, Samples s) {
 
 namespace {
 
-// The values of a sliding window as counts per value over [base, base + size), with a two-level
-// bitmap of the values present, so that the next present value above or below any value is a
-// few word operations away however far it lies.
+// The values of a sliding window as counts per value, with a two-level bitmap of the values
+// present, so that the next present value above or below any value is a few word operations
+// away however far it lies. It covers every 16-bit value, so one serves every call of a thread:
+// each call leaves it empty again, and nothing is allocated, cleared or ranged per call.
 class ValueCounts {
  public:
-  ValueCounts(uint16_t base, int32_t size)
-      : base_(base), counts_(static_cast<size_t>(size)), bits_(static_cast<size_t>((size + 63) / 64)),
-        summary_((bits_.size() + 63) / 64) {}
-
   // Noisy samples make the first and last of a value come at random: the bitmap is kept
   // without branches on them.
   // A window's values mostly share a few words, whose summary bit then rarely changes: it is
   // written only when it does, so that successive updates need not wait on each other's stores.
   void Add(uint16_t value) {
-    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    const size_t v = value, word = v / 64;
     counts_[v]++;
     bits_[word] |= uint64_t{1} << (v % 64);
     const uint64_t group = uint64_t{1} << (word % 64);
     if (!(summary_[word / 64] & group)) summary_[word / 64] |= group;
   }
   void Remove(uint16_t value) {
-    const size_t v = static_cast<size_t>(value - base_), word = v / 64;
+    const size_t v = value, word = v / 64;
     const uint64_t gone = --counts_[v] == 0;
     bits_[word] &= ~(gone << (v % 64));
     if (bits_[word] == 0) summary_[word / 64] &= ~(uint64_t{1} << (word % 64));
   }
   int32_t Count(int32_t v) const { return counts_[static_cast<size_t>(v)]; }
-  int32_t Offset(uint16_t value) const { return value - base_; }
-  uint16_t Value(int32_t v) const { return static_cast<uint16_t>(base_ + v); }
+  static int32_t Offset(uint16_t value) { return value; }
+  static uint16_t Value(int32_t v) { return static_cast<uint16_t>(v); }
 
   // The smallest present value above v; the caller knows there is one.
   int32_t Next(int32_t v) const {
     size_t word = static_cast<size_t>(v + 1) / 64;
-    if (word < bits_.size()) {
+    if (word < kValues / 64) {
       const uint64_t rest = bits_[word] & (~uint64_t{0} << ((v + 1) % 64));
       if (rest) return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(rest)));
     }
     size_t group = (word + 1) / 64;
-    uint64_t more = group < summary_.size() ? summary_[group] & (~uint64_t{0} << ((word + 1) % 64)) : 0;
+    uint64_t more = group < kValues / 4096 ? summary_[group] & (~uint64_t{0} << ((word + 1) % 64)) : 0;
     while (!more) more = summary_[++group];
     word = group * 64 + static_cast<size_t>(__builtin_ctzll(more));
     return static_cast<int32_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits_[word])));
@@ -468,33 +513,24 @@ class ValueCounts {
   }
 
  private:
-  int32_t base_;
-  std::vector<uint16_t> counts_;  // a window holds at most 300 values
-  std::vector<uint64_t> bits_;
-  std::vector<uint64_t> summary_;
+  static constexpr size_t kValues = 65536;
+  uint16_t counts_[kValues] = {};  // a window holds at most 300 values
+  uint64_t bits_[kValues / 64] = {};
+  uint64_t summary_[kValues / 64 / 64] = {};
 };
 
 }  // namespace
 
-void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
-  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  if (count == 0) return;
-  // The input is copied first: the filter often runs in place.
-  std::vector<uint16_t> in(static_cast<size_t>(count), 0);
-  const int64_t valid = std::min<int64_t>(count, x.count);
-  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
-  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
-  if (w < 2) {
-    std::copy(in.begin(), in.begin() + writable, y.begin());
-    return;
-  }
-  w = std::min(w, 300);
+namespace {
+
+// The filter proper, on the copied input and the thread's (empty) counts. Kept out of line so
+// that the counts are reached through a plain reference, not the thread's storage at each use.
+[[gnu::noinline]] void RunMedian(const std::vector<uint16_t>& in, int64_t count, int64_t writable, int32_t w,
+                                 ValueCounts& values, std::span<uint16_t> y) {
   // The window around i is in[i - w/2 .. i + (w-1)/2], cut at the ends. It slides one sample
   // at a time, so its middle value moves little: the counts per value follow the window and
   // the middle is walked from its last place. The lower middle of c values is the one with
   // c - 1 - c/2 values below it.
-  const auto [lowest, highest] = std::minmax_element(in.begin(), in.end());
-  ValueCounts values(*lowest, *highest - *lowest + 1);
   int32_t middle = values.Offset(in[0]);  // the current middle value
   int64_t below = 0;                      // window values under it
   const int64_t behind = w / 2, ahead = (w - 1) / 2;
@@ -554,4 +590,28 @@ void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
     y[static_cast<size_t>(i)] = values.Value(middle);
   }
   for (; i < writable; ++i) general(i);
+  // The window of the last output (of the first when none was written) leaves the counts.
+  const int64_t last = std::max<int64_t>(writable - 1, 0);
+  for (int64_t k = std::max<int64_t>(0, last - behind); k <= std::min(count - 1, last + ahead); ++k)
+    values.Remove(in[static_cast<size_t>(k)]);
+}
+
+}  // namespace
+
+void MedianFilter(int32_t n, int32_t w, Samples x, std::span<uint16_t> y) {
+  const int64_t count = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
+  if (count == 0) return;
+  // The input is copied first: the filter often runs in place.
+  thread_local std::vector<uint16_t> in;
+  in.resize(static_cast<size_t>(count));
+  const int64_t valid = std::min<int64_t>(count, x.count);
+  if (valid > 0) std::copy(x.data, x.data + valid, in.begin());
+  std::fill(in.begin() + std::max<int64_t>(valid, 0), in.end(), uint16_t{0});
+  const int64_t writable = std::min<int64_t>(count, static_cast<int64_t>(y.size()));
+  if (w < 2) {
+    std::copy(in.begin(), in.begin() + writable, y.begin());
+    return;
+  }
+  thread_local ValueCounts values;
+  RunMedian(in, count, writable, std::min(w, 300), values, y);
 }

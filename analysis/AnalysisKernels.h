@@ -129,6 +129,11 @@ void WindowDifference(int32_t start, int32_t end, int32_t w, int32_t g, int32_t 
 // Subtracts the mean of the small values (|v| < limit) of values[start..end-1] from all of them,
 // when at least (end - start + 1) / 2 values are small.
 void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t> values);
+// RemoveBaseline with firstLimit, then with secondLimit, in three passes instead of four; but
+// when a value of values[start..end-1] lies beyond -largest..largest, returns false and leaves
+// them all as they are.
+bool RemoveBaselineTwice(int32_t start, int32_t end, int32_t largest, int32_t firstLimit, int32_t secondLimit,
+                         std::span<int16_t> values);
 struct DipCounts {
   int32_t over50 = 0;
   int32_t over100 = 0;

@@ -401,11 +401,9 @@ int32_t PrepareDifference(const SearchAContext& ctx, int32_t kind, int32_t from,
   to = std::min(to, ctx.workSize);
 
   WindowDifference(from, to, x, medium, offset, ctx.W1(), w2);
-  const SignedSamples d = ctx.W2();
-  for (int32_t i = from; i < to; ++i)
-    if (d[i] > 2000 || d[i] < -2000) return 0;
-  RemoveBaseline(from, to, 200, w2);
-  RemoveBaseline(from, to, 50, w2);
+  // A difference beyond 2000 leaves the window as it is (reads outside the work array are 0,
+  // never beyond it).
+  RemoveBaselineTwice(from, to, 2000, 200, 50, w2);
   return 0;
 }
 

@@ -160,12 +160,17 @@ void SlideDiffSeries(int32_t first, int32_t start, int32_t n, int32_t w, int32_t
   const T* leaveNew = enterNew - w;
   const T* enterOld = leaveNew - g;
   const T* leaveOld = enterOld - w;
-  for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
-    const int64_t v = fixed ? width.Divide(newer - older) : (newer - older) / w;
-    *o = static_cast<int16_t>(std::clamp<int64_t>(v, -32000, 32000));
-    newer += int64_t{*enterNew++} - *leaveNew++;
-    older += int64_t{*enterOld++} - *leaveOld++;
-  }
+  auto slide = [&](auto divide) {
+    for (int16_t *o = out + first, *stop = out + n; o < stop; ++o) {
+      *o = static_cast<int16_t>(std::clamp<int64_t>(divide(newer - older), -32000, 32000));
+      newer += int64_t{*enterNew++} - *leaveNew++;
+      older += int64_t{*enterOld++} - *leaveOld++;
+    }
+  };
+  if (fixed)  // the divisor chosen once, outside the loop
+    slide([&width](int64_t a) { return width.Divide(a); });
+  else
+    slide([w](int64_t a) { return a / w; });
 }
 
 // out[j] = (sum x[j-w..j-1] - sum x[j-2w-g..j-w-g-1]) / w for j from start + 2w + g to n - 1.
@@ -779,7 +784,11 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   const int32_t rank = count / 2;
   const int64_t period = std::lcm<int64_t>(step, stride);  // between two offsets of one residue
   const int64_t shift = period / stride;                   // values that leave and enter between them
-  auto magnitude = [x](int64_t i) { return static_cast<uint16_t>(std::abs(int32_t{x[i]})); };
+  // The medians read each magnitude many times: they are taken once.
+  std::vector<uint16_t> magnitudes(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) magnitudes[static_cast<size_t>(i)] = static_cast<uint16_t>(std::abs(int32_t{x[i]}));
+  const uint16_t* const mag = magnitudes.data();
+  auto magnitude = [mag](int64_t i) { return mag[i]; };
   struct Middle {
     uint16_t value = 0;
     int32_t below = 0, equal = 0;

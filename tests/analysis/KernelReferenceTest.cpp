@@ -193,6 +193,26 @@ TEST(KernelReference, WindowDifferenceAndBaselineMatchThePlainSums) {
       RemoveBaseline(start, end, limit, got);
       ASSERT_EQ(got, want) << round << " limit " << limit;
     }
+    // Both removals in one: as the two made one after the other, also when the first one moves
+    // values to the clamp or leaves them alone.
+    const int32_t kLimits[][2] = {{200, 50}, {50, 200}, {0, 50}, {200, 0}, {40000, 200}};
+    for (const auto& pair : kLimits) {
+      const int32_t a = Pick(0, 3) == 0 ? Pick(-5, 40000) : pair[0], b = Pick(0, 3) == 0 ? Pick(-5, 40000) : pair[1];
+      if (Pick(0, 2) == 0) std::for_each(got.begin(), got.end(), [](int16_t& v) { v = static_cast<int16_t>(v / 16); });
+      if (Pick(0, 4) == 0) std::for_each(got.begin(), got.end(), [](int16_t& v) { v = static_cast<int16_t>(v < 0 ? -32768 : v); });
+      // No value beyond the largest leaves all values alone, however many are small.
+      const int32_t largest = std::vector<int32_t>{2000, 32767, 40000, 0, Pick(0, 3000)}[static_cast<size_t>(Pick(0, 4))];
+      bool beyond = false;
+      for (int64_t i = std::max(start, 0); i < std::min<int64_t>(end, static_cast<int64_t>(got.size())); ++i)
+        beyond = beyond || std::abs(got[static_cast<size_t>(i)]) > largest;
+      want = got;
+      if (!beyond) {
+        ReferenceRemoveBaseline(start, end, a, want);
+        ReferenceRemoveBaseline(start, end, b, want);
+      }
+      ASSERT_EQ(RemoveBaselineTwice(start, end, largest, a, b, got), !beyond) << round;
+      ASSERT_EQ(got, want) << round << " limits " << a << ", " << b << " largest " << largest;
+    }
   }
 }
 
