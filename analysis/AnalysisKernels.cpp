@@ -82,13 +82,6 @@ int32_t ClampResult(double x) {
   return static_cast<int32_t>(x);
 }
 
-int32_t TruncateToInt(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(x);
-}
-
 void ShellSortU16(uint16_t* array, int32_t n) {
   if (!array) return;
   for (int32_t gap = n / 2; gap > 0; gap /= 2) {

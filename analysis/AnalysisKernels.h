@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "core/NumericHelpers.h"
+
 // The valid samples of a trace (or of a work array).
 struct Samples {
   const uint16_t* data = nullptr;
@@ -100,8 +102,6 @@ uint64_t SamplePower(uint16_t s);
 
 // Limits to -999999..999999 and truncates towards zero; NaN (an undefined value) gives 999999.
 int32_t ClampResult(double x);
-// Truncates towards zero, saturating at the 32-bit range; NaN gives 0.
-int32_t TruncateToInt(double x);
 
 void ShellSortU16(uint16_t* array, int32_t n);
 

@@ -12,6 +12,13 @@ int32_t RoundToInt(double v) {
   return static_cast<int32_t>(r);
 }
 
+int32_t TruncateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
 int16_t ClampToShort(int64_t v) {
   if (v > 32767) return 32767;
   if (v < -32768) return -32768;

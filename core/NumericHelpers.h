@@ -8,6 +8,8 @@
 
 // Rounds half away from zero. Values beyond the 32-bit range saturate; NaN gives 0.
 int32_t RoundToInt(double v);
+// Truncates toward zero, held within the 32-bit range; NaN gives 0.
+int32_t TruncateToInt(double v);
 int16_t ClampToShort(int64_t v);
 uint16_t ClampToWord(int64_t v);
 // The number of halvings until the value is 1 or less (0 for values of 1 and less).

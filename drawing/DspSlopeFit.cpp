@@ -35,11 +35,6 @@ bool FitSegment(DspWave& wave, int32_t fitFrom, int32_t fitTo, int32_t end1, int
 }
 
 // Towards zero, held inside the 32-bit range.
-int32_t TruncateToInt(double v) {
-  if (std::isnan(v)) return 0;  // clamp passes NaN through, and its cast is undefined
-  return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
-}
-
 void PaintLine(platform::Dc& dc, const DspWave& wave, const SlopeFitLine& line) {
   // A line whose end left the 16-bit mapping cannot be cut reliably; it is skipped.
   if (IsOffRange(line.X1) || IsOffRange(line.X2) || IsOffRange(line.Height1) || IsOffRange(line.Height2)) return;

@@ -136,13 +136,6 @@ void SetTraceMarker(ZeltoOtdrData& trace, int32_t slot, int32_t position) {
   if (slot >= 0 && slot < 6) trace.SetMarker(kKindOfSlot[slot], position);
 }
 
-int32_t TruncateToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 }  // namespace instrument_file
 
 using namespace instrument_file;

@@ -113,6 +113,4 @@ bool ReadLabelField(const char* path, int32_t need, int32_t offset, int32_t size
 void PutBlankPaddedLabel(uint8_t* field, int32_t width, const char* label);
 // Stores the marker of a storage slot (HeaderMarkerSlot) as the trace's marker setter does.
 void SetTraceMarker(ZeltoOtdrData& trace, int32_t slot, int32_t position);
-// A double truncated toward zero, held within the 32-bit range.
-int32_t TruncateToInt(double v);
 }  // namespace instrument_file

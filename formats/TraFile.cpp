@@ -144,13 +144,6 @@ void PutText(uint8_t* body, int32_t length, size_t offset, size_t width, const c
 }
 
 // A double truncated toward zero, held within the 32-bit range.
-int32_t TruncateToInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return INT32_MAX;
-  if (v <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(v);
-}
-
 int32_t SaturatingAdd(int64_t a, int64_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
 }

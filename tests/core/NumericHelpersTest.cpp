@@ -20,6 +20,14 @@ TEST(NumericHelpers, RoundToInt) {
   for (const auto& c : kCases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 
+TEST(NumericHelpers, TruncateToInt) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case { double in; int32_t out; };
+  const Case kCases[] = {{2.9, 2}, {-2.9, -2}, {0.0, 0}, {1e12, INT32_MAX}, {-1e12, INT32_MIN},
+                         {inf, INT32_MAX}, {-inf, INT32_MIN}, {std::nan(""), 0}};
+  for (const auto& c : kCases) EXPECT_EQ(TruncateToInt(c.in), c.out) << c.in;
+}
+
 TEST(NumericHelpers, Clamps) {
   struct Case { int64_t in; int16_t s; uint16_t w; };
   const Case kCases[] = {
