@@ -10,20 +10,9 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/zelto_test_XXXXXX";
-  const char* made = mkdtemp(tmpl);
-  path_ = made ? made : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (path_ != "/tmp") std::filesystem::remove_all(path_, ec);
-}
-
 int TempDir::EntryCount() const {
   int n = 0;
-  for (auto it = std::filesystem::directory_iterator(path_); it != std::filesystem::directory_iterator(); ++it) ++n;
+  for (auto it = std::filesystem::directory_iterator(Path()); it != std::filesystem::directory_iterator(); ++it) ++n;
   return n;
 }
 

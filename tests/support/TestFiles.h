@@ -9,21 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TempDir.h"
+
 namespace testing_support {
 
-class TempDir {
+// The platform's temporary directory, with a count of what is left in it.
+class TempDir : public platform::testing::TempDir {
  public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
   // The number of entries in the directory (temporary files left behind show here).
   int EntryCount() const;
-
- private:
-  std::string path_;
 };
 
 void WriteFileBytes(const std::string& path, const std::string& bytes);
