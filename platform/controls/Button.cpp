@@ -27,12 +27,22 @@ class PushWidget : public QPushButton {
   }
 };
 
+// A click anywhere in its box counts, not only on the mark and the text.
+class CheckWidget : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // A radio button stays checked when clicked again, as on the original platform.
 class RadioWidget : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
 
  protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
   void nextCheckState() override { setChecked(true); }
 };
 
@@ -104,7 +114,7 @@ void CheckBox::Install() {
       radio->setAutoExclusive(false);  // its group is ours, not every radio button of the parent
       button = radio;
     } else {
-      button = new QCheckBox(parentWidget);
+      button = new CheckWidget(parentWidget);
     }
     button->setChecked(checked_);
     detail::FollowCaption(button, [](QAbstractButton* b, const QString& t) { b->setText(t); });

@@ -38,7 +38,10 @@ Control::Control(ControlKind kind, Window* parent, int32_t resourceId) : Window(
   ApplyFlags(0);
 }
 
-Control::~Control() = default;
+Control::~Control() {
+  // The widget goes a little later than this object: nothing of it may call back here.
+  if (QWidget* w = detail::WidgetOf(*this)) QObject::disconnect(w, nullptr, nullptr, nullptr);
+}
 
 void Control::ApplyFlags(uint32_t flags) {
   flags_ = flags;

@@ -43,7 +43,10 @@ ListBox::ListBox(Window* parent, int32_t resourceId)
 }
 
 ListBox::~ListBox() {
-  if (QListWidget* list = state_->list) detail::ForgetRows(list);
+  if (QListWidget* list = state_->list) {
+    QObject::disconnect(list, nullptr, nullptr, nullptr);
+    detail::ForgetRows(list);
+  }
 }
 
 void ListBox::Install() {
