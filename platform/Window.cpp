@@ -449,7 +449,7 @@ void WindowImpl::SizeChanged(bool exposeNew) {
   lastSize = size;
   ResizeImage(exposeNew);
   uint32_t kind = kSizeRestored;
-  if (QWidget* f = Frame(); f && f->isWindow()) {
+  if (QWidget* f = Frame()) {  // a top-level window or an MDI sub-window
     if (f->windowState() & Qt::WindowMinimized) kind = kSizeMinimized;
     else if (f->windowState() & Qt::WindowMaximized) kind = kSizeMaximized;
   }
