@@ -79,6 +79,15 @@ int32_t Dialog::Execute() {
 void Dialog::EndDialog(int32_t code) { EndModal(code); }
 
 void Dialog::SetupWindow() {
+  if (template_) {
+    // The template gives the client area; the frame the window system adds comes around it.
+    const Rect outer = GetWindowRect();
+    const Rect client = GetClientRect();
+    const int32_t frameX = (outer.right - outer.left) - client.right;
+    const int32_t frameY = (outer.bottom - outer.top) - client.bottom;
+    const Rect size = DialogRectToPixels(0, 0, template_->cx, template_->cy, base_);
+    MoveWindow(outer.left, outer.top, size.right + frameX, size.bottom + frameY, false);
+  }
   const QPalette system = QApplication::palette();
   Colour text = ToColour(system.color(QPalette::WindowText));
   Colour back = ToColour(system.color(QPalette::Window));
