@@ -17,6 +17,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "platform/testing/WindowDriver.h"
 
 namespace {
 
@@ -307,6 +308,98 @@ TEST(Controls, ListRowsScrollAndOwnerDrawnRowsDrawThemselves) {
     window.EndModal(3);
   }, 3);
   EXPECT_EQ(window.Execute(), 3);
+}
+
+// --- Controls made in code on a window that is not a dialog
+
+class RightClickList : public platform::ListBox {
+ public:
+  using ListBox::ListBox;
+  void EvRButtonDown(uint32_t, const platform::Point& p) override { rightAt.push_back(p); }
+  std::vector<platform::Point> rightAt;
+};
+
+class Pane : public platform::Window {
+ public:
+  Pane() {
+    SetStyle(platform::kWsPopup | platform::kWsCaption);
+    SetPlacement(0, 0, 360, 220);
+    auto* orderBox = new platform::GroupBox(this, 800, "Order", 10, 10, 150, 70);
+    auto* sortBox = new platform::GroupBox(this, 803, "Sort", 10, 90, 150, 70);
+    new platform::RadioButton(this, 801, "Auto", 20, 30, 120, 20, orderBox);
+    new platform::RadioButton(this, 804, "Ascending", 20, 110, 120, 20, sortBox);
+    new platform::RadioButton(this, 802, "Manual", 20, 52, 120, 20, orderBox);
+    new platform::RadioButton(this, 805, "Descending", 20, 132, 120, 20, sortBox);
+    list = new RightClickList(this, 200, 180, 10, 160, 150);
+    editor = new platform::Edit(this, 401, "", 0, 0, 10, 10, 5, platform::kCsHidden | platform::kEsCentre);
+    editor->SetFilter("0-9");
+  }
+  void SetupWindow() override {
+    Window::SetupWindow();
+    for (const char* s : {"1", "2", "3", "4"}) list->AddString(s);
+    list->SetSelIndex(1);
+  }
+  RightClickList* list;
+  platform::Edit* editor;
+};
+
+TEST(Controls, ControlsMadeInCodeGroupByTheirGroupBoxAndAnEditorOpensOverARow) {
+  Pane pane;
+  ScriptedDialogs script;
+  script.ExpectWindow("Pane", [&](DialogDriver& d) {
+    d.Click(801);
+    d.Click(804);
+    d.Click(802);
+    EXPECT_FALSE(d.IsChecked(801));
+    EXPECT_TRUE(d.IsChecked(802));
+    EXPECT_TRUE(d.IsChecked(804)) << "its own group box holds the other group";
+    d.Click(805);
+    EXPECT_FALSE(d.IsChecked(804));
+    EXPECT_TRUE(d.IsChecked(802));
+
+    // A right click reaches the list's handler and leaves the selection.
+    const platform::Rect row3 = pane.list->GetItemRect(3);
+    platform::testing::WindowDriver(*pane.list).RightClick(platform::Point{row3.left + 5, row3.top + 2});
+    EXPECT_EQ(d.Selection(200), std::vector<int32_t>{1});
+    ASSERT_EQ(pane.list->rightAt.size(), 1u);
+    EXPECT_EQ(pane.list->rightAt[0].y, row3.top + 2);
+
+    // The hidden editor over row 2, one pixel taller, its text all selected.
+    EXPECT_FALSE(d.IsVisible(401));
+    const platform::Rect list = d.Place(200);
+    const platform::Rect row2 = pane.list->GetItemRect(2);
+    pane.editor->MoveWindow(list.left + row2.left, list.top + row2.top, row2.right - row2.left,
+                            row2.bottom - row2.top + 1);
+    pane.editor->ShowWindow(platform::kSwShow);
+    pane.editor->SetText("3");
+    pane.editor->SetFocus();
+    pane.editor->SetSelection(0, -1);
+    int32_t from = -1, to = -1;
+    pane.editor->GetSelection(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 1);
+    EXPECT_TRUE(d.IsVisible(401));
+    EXPECT_EQ(d.Place(401).top, list.top + row2.top);
+    EXPECT_EQ(d.FocusId(), 401);
+    d.Type(401, "4x9");  // over the selection; the letter is refused
+    EXPECT_EQ(d.Text(401), "49");
+    // Centred: as much room left of the digits as right of them.
+    const platform::Bitmap shot = d.Grab();
+    const platform::Rect place = d.Place(401);
+    int32_t first = -1, last = -1;
+    for (int32_t x = place.left + 3; x < place.right - 3; ++x)
+      for (int32_t y = place.top + 2; y < place.bottom - 2; ++y) {
+        const platform::Colour c = shot.PixelAt(x, y);
+        if (c.r + c.g + c.b < 200) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first - place.left, place.right - 1 - last, 4);
+    pane.EndModal(1);
+  }, 1);
+  EXPECT_EQ(pane.Execute(), 1);
 }
 
 }  // namespace

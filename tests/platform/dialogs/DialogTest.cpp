@@ -173,6 +173,33 @@ TEST(Dialog, AnUnknownTemplateShowsNothingAndGivesMinusOne) {
   EXPECT_TRUE(CollectFailures::Messages().empty());
 }
 
+const platform::ControlTemplate kTextRows[] = {
+    {1, ControlKind::Button, 34, "template text", 5, 5, 40, 14, platform::kBsDefault},
+};
+const platform::DialogTemplate kTexts{9106, platform::kNoText, "Texts", platform::kDsCaption, 0, 0, 60, 25, kTextRows,
+                                      std::size(kTextRows)};
+const platform::DialogTemplateRegistration kTextsRegistration(kTexts);
+
+TEST(Dialog, ASecondRunOfTheSameDialogTakesTheTextsOfTheLanguageThen) {
+  static const char* language = "OK";
+  platform::SetDialogTextSource([](int32_t id) -> const char* { return id == 34 ? language : nullptr; });
+  platform::Dialog dialog(nullptr, 9106);
+  ScriptedDialogs script;
+  script.Expect(9106, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1), "OK");
+    d.PressEnter();
+  }, 1);
+  script.Expect(9106, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1), "\x8A\x6D\x94\x46");
+    d.PressEnter();
+  }, 1);
+  EXPECT_EQ(dialog.Execute(), 1);
+  language = "\x8A\x6D\x94\x46";  // "確認"
+  EXPECT_EQ(dialog.Execute(), 1);
+  EXPECT_EQ(dialog.Children().size(), 1u) << "the second run reuses the controls of the first";
+  platform::SetDialogTextSource(nullptr);
+}
+
 // --- Dialog units: the About box's template
 
 const platform::ControlTemplate kAboutRows[] = {
