@@ -791,6 +791,8 @@ bool Window::Create() {
     w->move(outer.topLeft());
   } else {
     w->setGeometry(QRect(outer.topLeft() + detail::ClientOriginOf(*d.parent), outer.size()));
+    // Qt shows a child with its parent unless it was hidden: one made without kWsVisible is.
+    if (!(d.style & kWsVisible)) d.Frame()->hide();
   }
   d.ResizeImage(false);
   d.invalid = QRegion(d.ClientQRect());

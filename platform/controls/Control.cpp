@@ -78,6 +78,8 @@ void Control::SetupWindow() {
   QWidget* w = detail::WidgetOf(*this);
   Window* parent = Parent();
   if (!w || !parent) return;
+  // Out of the Tab order, a control still takes the focus when clicked.
+  if (TakesFocus(kind_) && (flags_ & kCsNoTabStop)) w->setFocusPolicy(Qt::ClickFocus);
   QPalette::ColorRole textRole = QPalette::WindowText;
   QPalette::ColorRole backRole = QPalette::Window;
   switch (kind_) {

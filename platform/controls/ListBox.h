@@ -41,7 +41,8 @@ class ListBox : public Control {
   // "" for a bad index.
   std::string GetString(int32_t index) const;
 
-  // Single selection: the selected item or -1; SetSelIndex(-1) clears. No notification.
+  // Single selection: the selected item or -1 (a multiple-selection list: the row with the
+  // focus); SetSelIndex(-1) clears. No notification.
   int32_t GetSelIndex() const;
   int32_t SetSelIndex(int32_t index);
   // Multiple selection: the selected items in list order; SetSel(-1, on) is every item.

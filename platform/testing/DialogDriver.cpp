@@ -238,8 +238,10 @@ bool DialogDriver::IsEnabled(int32_t id) const {
 }
 
 bool DialogDriver::IsVisible(int32_t id) const {
+  // What the screen shows, not only what the window's style says.
   Window* c = Need(id);
-  return c && c->IsWindowVisible();
+  QWidget* w = c ? detail::FrameWidgetOf(*c) : nullptr;
+  return c && c->IsWindowVisible() && w && w->isVisible();
 }
 
 std::vector<std::string> DialogDriver::Items(int32_t id) const {

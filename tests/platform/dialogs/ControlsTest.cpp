@@ -109,7 +109,8 @@ TEST(Controls, SortedListsFoldAsciiCaseAndKeepDoubleByteCharactersWhole) {
 
 // --- Radio groups, disabling, colours
 
-enum : int32_t { kGroup1 = 401, kRadio11, kRadio12, kGroup2, kRadio21, kRadio22, kLabel = 410, kText = 411, kPlainList = 412 };
+enum : int32_t { kGroup1 = 401, kRadio11, kRadio12, kGroup2, kRadio21, kRadio22, kLabel = 410, kText = 411, kPlainList = 412,
+       kHidden = 413 };
 
 const platform::ControlTemplate kGroups[] = {
     {kGroup1, ControlKind::GroupBox, platform::kNoText, "One", 5, 5, 60, 34, 0},
@@ -121,9 +122,10 @@ const platform::ControlTemplate kGroups[] = {
     {kLabel, ControlKind::Static, platform::kNoText, "", 5, 45, 40, 10, 0},
     {kText, ControlKind::Edit, platform::kNoText, "", 50, 45, 40, 12, 0},
     {kPlainList, ControlKind::ListBox, platform::kNoText, nullptr, 95, 45, 40, 30, 0},
+    {kHidden, ControlKind::Static, platform::kNoText, "Hidden", 5, 80, 60, 10, platform::kCsHidden},
     {1, ControlKind::Button, platform::kNoText, "OK", 5, 62, 40, 14, platform::kBsDefault},
 };
-const platform::DialogTemplate kGroupsDialog{9103, platform::kNoText, "Groups", platform::kDsCaption, 0, 0, 140, 80,
+const platform::DialogTemplate kGroupsDialog{9103, platform::kNoText, "Groups", platform::kDsCaption, 0, 0, 140, 95,
                                              kGroups, std::size(kGroups)};
 const platform::DialogTemplateRegistration kGroupsRegistration(kGroupsDialog);
 
@@ -191,6 +193,11 @@ TEST(Controls, EachControlAsksItsParentForItsColours) {
     const platform::Colour white{255, 255, 255};
     EXPECT_EQ(PixelAt(shot, edit.left + 4, (edit.top + edit.bottom) / 2), white);
     EXPECT_EQ(PixelAt(shot, (list.left + list.right) / 2, (list.top + list.bottom) / 2), white);
+    // A control the template hides stays hidden when the dialog shows.
+    EXPECT_FALSE(d.IsVisible(kHidden));
+    const platform::Rect hidden = d.Place(kHidden);
+    for (int32_t x = hidden.left; x < hidden.right; ++x)
+      ASSERT_EQ(PixelAt(shot, x, (hidden.top + hidden.bottom) / 2), kGrey) << x;
     d.PressEnter();
   }, 1);
   EXPECT_EQ(dialog.Execute(), 1);
@@ -198,7 +205,7 @@ TEST(Controls, EachControlAsksItsParentForItsColours) {
   const std::vector<int32_t> expected = {
       platform::kCtlColorDialog, platform::kCtlColorButton, platform::kCtlColorButton, platform::kCtlColorButton,
       platform::kCtlColorButton, platform::kCtlColorButton, platform::kCtlColorButton, platform::kCtlColorStatic,
-      platform::kCtlColorEdit,   platform::kCtlColorListBox, platform::kCtlColorButton};
+      platform::kCtlColorEdit,   platform::kCtlColorListBox, platform::kCtlColorStatic, platform::kCtlColorButton};
   EXPECT_EQ(dialog.asked, expected);
 }
 
