@@ -37,11 +37,11 @@ void ForEachBoundary(std::string_view s, F f) {
 
 }  // namespace
 
-CharFilter::CharFilter(std::string_view spec) : empty_(spec.empty()) {
-  for (size_t i = 0; i < spec.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(spec[i]);
-    if (i + 2 < spec.size() && spec[i + 1] == '-') {
-      const unsigned char to = static_cast<unsigned char>(spec[i + 2]);
+CharFilter::CharFilter(std::string_view chars) : empty_(chars.empty()) {
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(chars[i]);
+    if (i + 2 < chars.size() && chars[i + 1] == '-') {
+      const unsigned char to = static_cast<unsigned char>(chars[i + 2]);
       for (unsigned v = std::min(c, to); v <= std::max(c, to); ++v) set_.set(v);
       i += 2;
     } else {

@@ -14,7 +14,7 @@ namespace platform {
 class CharFilter {
  public:
   CharFilter() = default;
-  explicit CharFilter(std::string_view spec);
+  explicit CharFilter(std::string_view chars);
 
   bool IsEmpty() const { return empty_; }
   bool Accepts(unsigned char c) const { return empty_ || set_.test(c); }

@@ -133,7 +133,7 @@ int32_t Edit::GetTextLength() const { return static_cast<int32_t>(state_->text.s
 
 void Edit::LimitText(int32_t limitWithTerminator) { state_->limit = limitWithTerminator; }
 int32_t Edit::TextLimit() const { return state_->limit; }
-void Edit::SetFilter(const char* spec) { state_->filter = CharFilter(spec ? spec : ""); }
+void Edit::SetFilter(const char* chars) { state_->filter = CharFilter(chars ? chars : ""); }
 
 void Edit::SetSelection(int32_t start, int32_t end) {
   QLineEdit* line = state_->line;

@@ -29,7 +29,7 @@ class Edit : public Control {
   void LimitText(int32_t limitWithTerminator);
   int32_t TextLimit() const;
   // "0-9", "0-9.-", ...: the characters the user may type; empty: any.
-  void SetFilter(const char* spec);
+  void SetFilter(const char* chars);
 
   // The selection in bytes from the start; end -1 is the end of the text. Moves the caret to end.
   void SetSelection(int32_t start, int32_t end);

@@ -11,7 +11,7 @@ using platform::CharFilter;
 
 TEST(CharFilter, SpecsOfTheNumericFields) {
   struct Case {
-    const char* spec;
+    const char* chars;
     const char* accepted;
     const char* refused;
   };
@@ -22,9 +22,9 @@ TEST(CharFilter, SpecsOfTheNumericFields) {
       {"-.0-9", "-.0123456789", "+e"},
   };
   for (const Case& c : kCases) {
-    const CharFilter f(c.spec);
-    for (const char* p = c.accepted; *p; ++p) EXPECT_TRUE(f.Accepts(static_cast<unsigned char>(*p))) << c.spec << " " << *p;
-    for (const char* p = c.refused; *p; ++p) EXPECT_FALSE(f.Accepts(static_cast<unsigned char>(*p))) << c.spec << " " << *p;
+    const CharFilter f(c.chars);
+    for (const char* p = c.accepted; *p; ++p) EXPECT_TRUE(f.Accepts(static_cast<unsigned char>(*p))) << c.chars << " " << *p;
+    for (const char* p = c.refused; *p; ++p) EXPECT_FALSE(f.Accepts(static_cast<unsigned char>(*p))) << c.chars << " " << *p;
   }
   // Full-width digits are double-byte characters: never a digit for a filter.
   EXPECT_FALSE(CharFilter("0-9").AcceptsText("\x82\x50"));
