@@ -136,6 +136,7 @@ std::vector<std::function<void()>>& AfterPaint() {
 }
 
 HandlerScope* g_scope = nullptr;
+ModalObserver g_modalObserver = nullptr;
 
 QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -699,6 +700,8 @@ int64_t TimerPeriodOf(const Window& w, int32_t id) {
   return it == impl->timers.end() ? -1 : static_cast<int64_t>(it->second.period);
 }
 
+void SetModalObserver(ModalObserver observer) { g_modalObserver = observer; }
+
 int32_t DeliveredPostCount() { return g_delivered; }
 int32_t PendingPostCount() { return g_pending; }
 
@@ -788,6 +791,8 @@ bool Window::Create() {
     w->move(outer.topLeft());
   } else {
     w->setGeometry(QRect(outer.topLeft() + detail::ClientOriginOf(*d.parent), outer.size()));
+    // Qt shows a child with its parent unless it was hidden: one made without kWsVisible is.
+    if (!(d.style & kWsVisible)) d.Frame()->hide();
   }
   d.ResizeImage(false);
   d.invalid = QRegion(d.ClientQRect());
@@ -1118,6 +1123,10 @@ int32_t Window::BeginModal() {
   if (!Create()) return -1;
   if (d.endPending) {
     d.endPending = false;
+    if (detail::g_modalObserver) {
+      detail::g_modalObserver(d.weakId, true, 0);
+      detail::g_modalObserver(d.weakId, false, d.endCode);
+    }
     return d.endCode;
   }
   const uint64_t id = d.weakId;
@@ -1129,8 +1138,10 @@ int32_t Window::BeginModal() {
   else top->show();
   QEventLoop loop;
   d.modalLoops.push_back(&loop);
+  if (detail::g_modalObserver) detail::g_modalObserver(id, true, 0);
   const int code = loop.exec();
   Window* w = detail::FromWeakId(id);
+  if (detail::g_modalObserver) detail::g_modalObserver(id, false, code);
   if (!w) return code;
   auto& loops = w->impl_->modalLoops;
   loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
@@ -1193,6 +1204,7 @@ void Window::EvKillFocus(Window*) {}
 void Window::EvTimer(int32_t) {}
 bool Window::EvCommand(int32_t) { return false; }
 void Window::EvChildNotify(int32_t, int32_t) {}
+void Window::EvCtlColor(Window&, int32_t, Colour&, Colour&) {}
 
 void Window::DefaultProcessing() {
   for (detail::HandlerScope* s = detail::g_scope; s; s = s->outer_) {

@@ -103,6 +103,15 @@ struct MinMaxInfo {
 // The end code a modal run returns when its window is closed without EndModal.
 inline constexpr int32_t kModalCancel = 2;
 
+// Kinds of control whose colours EvCtlColor asks for.
+inline constexpr int32_t kCtlColorMsgBox = 0;
+inline constexpr int32_t kCtlColorEdit = 1;
+inline constexpr int32_t kCtlColorListBox = 2;
+inline constexpr int32_t kCtlColorButton = 3;  // push buttons, check boxes, radio buttons, group boxes
+inline constexpr int32_t kCtlColorDialog = 4;
+inline constexpr int32_t kCtlColorScrollBar = 5;
+inline constexpr int32_t kCtlColorStatic = 6;
+
 class Window {
  public:
   // Not shown yet: Create makes it (a child is made with its parent's Create when the parent's
@@ -239,6 +248,9 @@ class Window {
   virtual bool EvCommand(int32_t id);
   // A child's notification (a scroll bar's scroll code, a control's change); the base ignores it.
   virtual void EvChildNotify(int32_t childId, int32_t code);
+  // Asked for the colours of a child control (kind: one of the kCtlColor values) before it
+  // shows: text and back come in as the system's and may be changed. The base leaves them.
+  virtual void EvCtlColor(Window& control, int32_t kind, Colour& text, Colour& back);
 
  protected:
   // Inside an input or key handler: let the platform's own handling run as well (a control
