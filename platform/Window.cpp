@@ -47,6 +47,7 @@ struct WindowImpl : public QObject {
   CursorShape cursor = CursorShape::Arrow;
 
   WidgetFactory factory;
+  ShowHandler showHandler;
   QPointer<QWidget> widget;
   QPointer<QWidget> frame;   // null: the widget itself
   QPointer<QWidget> client;  // null: the widget itself
@@ -440,7 +441,8 @@ void WindowImpl::SizeChanged(bool exposeNew) {
   lastSize = size;
   ResizeImage(exposeNew);
   uint32_t kind = kSizeRestored;
-  if (QWidget* f = Frame(); f && f->isWindow()) {
+  // A frame widget of its own (an MDI sub-window) is minimised and maximised like a top-level.
+  if (QWidget* f = Frame(); f && (f->isWindow() || f != widget.data())) {
     if (f->windowState() & Qt::WindowMinimized) kind = kSizeMinimized;
     else if (f->windowState() & Qt::WindowMaximized) kind = kSizeMaximized;
   }
@@ -627,7 +629,20 @@ void SetFrameWidget(Window& w, QWidget* f) {
 
 QWidget* FrameWidgetOf(const Window& w) { return WindowImpl::Of(w)->Frame(); }
 void SetClientWidget(Window& w, QWidget* c) { WindowImpl::Of(w)->client = c; }
+void SetShowHandler(Window& w, ShowHandler handler) { WindowImpl::Of(w)->showHandler = std::move(handler); }
 QWidget* ClientWidgetOf(const Window& w) { return WindowImpl::Of(w)->Client(); }
+
+bool AdoptChild(Window& parent, Window& child) {
+  WindowImpl* c = WindowImpl::Of(child);
+  if (c->widget || &parent == &child) return false;
+  if (c->parent) {
+    auto& siblings = WindowImpl::Of(*c->parent)->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &child), siblings.end());
+  }
+  c->parent = &parent;
+  WindowImpl::Of(parent)->children.push_back(&child);
+  return true;
+}
 
 uint64_t WeakIdOf(const Window& w) { return WindowImpl::Of(w)->weakId; }
 
@@ -963,6 +978,11 @@ bool Window::ShowWindow(int32_t command) {
       f->hide();
       return;
     }
+    if (d.showHandler) {
+      d.showHandler(command);
+      d.SizeChanged(true);
+      return;
+    }
     const bool activate = command != kSwShowNoActivate && command != kSwShowNA && command != kSwShowMinNoActive;
     f->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     if (f->isWindow()) {
@@ -1168,6 +1188,7 @@ void Window::EvSetFocus(Window*) {}
 void Window::EvKillFocus(Window*) {}
 void Window::EvTimer(int32_t) {}
 bool Window::EvCommand(int32_t) { return false; }
+void Window::EvCommandEnable(CommandEnabler&) {}
 void Window::EvChildNotify(int32_t, int32_t) {}
 
 void Window::DefaultProcessing() {
