@@ -1047,7 +1047,14 @@ void Window::UpdateWindow() {
   WindowImpl& d = *impl_;
   if (!d.widget || d.invalid.isEmpty() || !d.widget->isVisible()) return;
   const int b = d.Border();
-  d.widget->repaint(d.invalid.translated(b, b));
+  const QRegion region = d.invalid.translated(b, b);
+  d.widget->repaint(region);
+  // Qt paints nothing until the display has exposed the window; Paint runs all the same, and the
+  // screen shows its image once the window is exposed.
+  if (d.widget && !d.invalid.isEmpty()) {
+    d.PaintInvalid();
+    if (d.widget) d.widget->update(region);
+  }
 }
 
 void Window::SetFocus() {
