@@ -57,6 +57,27 @@ class PictureMenuStyle : public QProxyStyle {
     return QProxyStyle::sizeFromContents(type, option, size, widget);
   }
 
+  // A menu's check mark is a plain tick, as on the desktop the program was made for, rather
+  // than the style's check box.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorCheckBox || !qobject_cast<const QMenu*>(widget)) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    if (!(option->state & State_On)) return;
+    const bool selected = (option->state & State_Selected) && (option->state & State_Enabled);
+    const QColor ink = option->palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QPoint c = option->rect.center();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (int t = 0; t < 3; ++t) {
+      for (int i = 0; i < 3; ++i) painter->fillRect(c.x() - 4 + i, c.y() - 1 + i + t, 1, 1, ink);
+      for (int i = 0; i < 5; ++i) painter->fillRect(c.x() - 1 + i, c.y() + 1 - i + t, 1, 1, ink);
+    }
+    painter->restore();
+  }
+
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     const auto* mi = element == CE_MenuItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
