@@ -249,11 +249,10 @@ void MdiFrame::LayoutDecorations() {
 void MdiFrame::SetupWindow() {
   FrameWidget* top = parts_->top;
   if (top) {
-    // Create put the client area where the placement says; the top-level takes it.
-    const QRect outer = top->container->geometry();
-    top->resize(outer.size());
-    top->move(outer.topLeft());
-    parts_->pendingOuter = outer;
+    // Create placed the top-level by the outer size when the window system knew its frame
+    // already; when it did not (X before the window manager has framed the window), the size
+    // given was the outer one and is asked again once the frame is known.
+    if (top->frameGeometry() == top->geometry()) parts_->pendingOuter = top->geometry();
     if (!parts_->watch) {
       parts_->watch = new FrameMarginWatch(top, detail::WeakIdOf(*this), &parts_->pendingOuter);
       top->installEventFilter(parts_->watch);

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "platform/WindowImpl.h"
 #include "platform/gdi/FontMapper.h"
@@ -60,6 +61,7 @@ struct WindowImpl : public QObject {
   bool sizeKnown = false;
   QSize lastSize;
   bool inEvSize = false;
+  bool exposeOnResize = true;  // false while a move without redraw resizes the widget
   std::vector<std::function<void()>> afterSize;
 
   struct Timer {
@@ -274,11 +276,12 @@ class AppFilter : public QObject {
       if (press && k->spontaneous()) Application::PreDispatch(AppMessage{AppMessage::MenuIdle, static_cast<int32_t>(vk), nullptr});
       return false;
     }
-    if (receiver != first) return false;
+    auto* target = qobject_cast<QWidget*>(receiver);
+    if (!target || (first ? target != first : !target->isWindow())) return false;
     if (!k->isAutoRepeat() || press) NoteKey(vk, press);
     NoteModifiers(k->modifiers());
     if (vk == kVkShift || vk == kVkControl || vk == kVkMenu) NoteKey(vk, press);
-    Window* w = WindowOf(static_cast<QWidget*>(receiver));
+    Window* w = WindowOf(target);
     if (!w) return false;
     const uint64_t id = WeakIdOf(*w);
     const uint32_t repeat = static_cast<uint32_t>(std::max(1, k->count()));
@@ -323,6 +326,11 @@ void EnsureAppFilter() {
   Application::Ensure();
   filter = new AppFilter;
   qApp->installEventFilter(filter);
+  // A message box owned by a window opens over that window's top-level window.
+  SetMessageBoxOwnerResolver([](const Window* owner) -> void* {
+    QWidget* frame = owner ? FrameWidgetOf(*owner) : nullptr;
+    return frame ? frame->window() : nullptr;
+  });
 }
 
 Qt::WindowFlags TopLevelFlags(uint32_t style) {
@@ -405,6 +413,7 @@ void WindowImpl::DestroyNow() {
   invalid = QRegion();
   sizeKnown = false;
   destroyPending = false;
+  endPending = false;
   destroying = false;
   if (Application::MainWindow() == self) {
     Application::SetMainWindow(nullptr);
@@ -441,8 +450,7 @@ void WindowImpl::SizeChanged(bool exposeNew) {
   lastSize = size;
   ResizeImage(exposeNew);
   uint32_t kind = kSizeRestored;
-  // A frame widget of its own (an MDI sub-window) is minimised and maximised like a top-level.
-  if (QWidget* f = Frame(); f && (f->isWindow() || f != widget.data())) {
+  if (QWidget* f = Frame()) {  // a top-level window or an MDI sub-window
     if (f->windowState() & Qt::WindowMinimized) kind = kSizeMinimized;
     else if (f->windowState() & Qt::WindowMaximized) kind = kSizeMaximized;
   }
@@ -536,8 +544,11 @@ void WindowImpl::Place(const QRect& outer, bool move, bool size, bool redrawExpo
   if (top) margins = f->frameGeometry().size() - f->geometry().size();
   if (size) {
     QSize s(std::max(0, outer.width() - margins.width()), std::max(0, outer.height() - margins.height()));
+    const bool saved = exposeOnResize;
+    exposeOnResize = redrawExposed;
     if (top && !(style & kWsThickFrame) && own) f->setFixedSize(s);
     else f->resize(s);
+    exposeOnResize = saved;
   }
   if (move) {
     QPoint at = outer.topLeft();
@@ -560,13 +571,15 @@ bool WindowImpl::eventFilter(QObject* watched, QEvent* e) {
       const Point p{q.x(), q.y()};
       const uint32_t keys = ModKeysOf(m->buttons(), m->modifiers());
       Window* w = self;
+      // Read before the handler runs: it may delete this window.
+      const bool ownWidget = own != nullptr;
       if (e->type() == QEvent::MouseMove) {
         if (Application::PreDispatch(AppMessage{AppMessage::MouseMove, 0, w})) return true;
-        return !Dispatch(*w, [&] { w->EvMouseMove(keys, p); }) || own;
+        return !Dispatch(*w, [&] { w->EvMouseMove(keys, p); }) || ownWidget;
       }
       const bool left = m->button() == Qt::LeftButton;
       const bool right = m->button() == Qt::RightButton;
-      if (!left && !right) return own;
+      if (!left && !right) return ownWidget;
       bool passOn = true;
       if (e->type() == QEvent::MouseButtonPress) {
         passOn = Dispatch(*w, [&] { left ? w->EvLButtonDown(keys, p) : w->EvRButtonDown(keys, p); });
@@ -575,10 +588,10 @@ bool WindowImpl::eventFilter(QObject* watched, QEvent* e) {
       } else {
         passOn = Dispatch(*w, [&] { left ? w->EvLButtonDblClk(keys, p) : w->EvRButtonDblClk(keys, p); });
       }
-      return !passOn || own;
+      return !passOn || ownWidget;
     }
     case QEvent::Resize:
-      if (watched == widget.data()) SizeChanged(true);
+      if (watched == widget.data()) SizeChanged(exposeOnResize);
       return false;
     case QEvent::Close: {
       // The window decides: EvClose asks CanClose and destroys it when allowed.
@@ -780,10 +793,15 @@ bool Window::Create() {
   QRect outer = d.placement;
   if (top && (outer.width() <= 0 || outer.height() <= 0)) outer.setSize(QSize(320, 240));
   if (top) {
-    QSize client(outer.width(), outer.height());
-    if (d.own && !(d.style & kWsThickFrame)) w->setFixedSize(client);
-    else w->resize(client);
-    w->move(outer.topLeft());
+    // The platform window is made now so that its frame is known: the placement is the outer size.
+    // A factory's widget may sit inside a frame widget of its own (an MDI frame): that is placed.
+    QWidget* f = d.Frame();
+    f->winId();
+    const QSize frame = f->frameGeometry().size() - f->geometry().size();
+    QSize client(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
+    if (d.own && !(d.style & kWsThickFrame)) f->setFixedSize(client);
+    else f->resize(client);
+    f->move(outer.topLeft());
   } else {
     w->setGeometry(QRect(outer.topLeft() + detail::ClientOriginOf(*d.parent), outer.size()));
   }

@@ -7,11 +7,12 @@
 //   Paint on a device context over the image, clipped to the region, and shows the image. A
 //   ClientDc draws into the same image outside painting and what it drew reaches the screen, so
 //   marks drawn and erased outside Paint stay exact.
-// - Handlers run one at a time. A window closed or destroyed from inside one of its own handlers
-//   (or its children's) goes once that handler has returned.
+// - A window closed or destroyed from inside one of its own handlers (or its children's) goes
+//   once that handler has returned.
 // - ShowWindow, SetFocus, MoveWindow and SetWindowPos asked while any window paints run after
-//   the paint. A size asked inside EvSize runs after EvSize returns; a size that does not change
-//   sends no EvSize.
+//   the paint; Paint runs inside the program's paint scope (SetPaintScope).
+// - A size asked inside EvSize runs after EvSize returns; a size that does not change sends no
+//   EvSize.
 // - EvShowWindow comes only for ShowWindow on that window (and creation with kWsVisible), not
 //   when a parent appears.
 // - Posted commands and closes go through a weak reference: one whose window is gone is dropped.
@@ -112,11 +113,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // --- Before creation (and after: they then apply at once) ---
+  // --- Before creation ---
+  // After creation a new style changes only the tab stop and the enabled state.
   void SetStyle(uint32_t style);
   uint32_t Style() const;
   // The outer rectangle: x, y in the parent's client coordinates (the screen's for a top-level
-  // window), width and height including border and caption.
+  // window), width and height including border and caption. After creation: MoveWindow.
   void SetPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
   void SetId(int32_t id);
   int32_t Id() const;
