@@ -37,9 +37,13 @@ class FrameWidget : public QWidget {
     bar->hide();
   }
   void Layout() {
-    const int h = bar->isVisibleTo(this) ? bar->heightForWidth(width()) : 0;
-    const int barHeight = h > 0 ? h : (bar->isVisibleTo(this) ? bar->sizeHint().height() : 0);
-    if (bar->isVisibleTo(this)) bar->setGeometry(0, 0, width(), barHeight);
+    int barHeight = 0;
+    if (bar->isVisibleTo(this)) {
+      // A bar too narrow for its titles wraps them onto more lines.
+      barHeight = bar->heightForWidth(width());
+      if (barHeight <= 0) barHeight = bar->sizeHint().height();
+      bar->setGeometry(0, 0, width(), barHeight);
+    }
     container->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
   }
   QWidget* container;
