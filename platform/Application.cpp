@@ -21,6 +21,10 @@ Application::CommandHandler& Commands() {
   static Application::CommandHandler handler;
   return handler;
 }
+Application::CommandEnablerHandler& Enablers() {
+  static Application::CommandEnablerHandler enabler;
+  return enabler;
+}
 }  // namespace
 
 void Application::Ensure(int* argc, char** argv) {
@@ -62,6 +66,16 @@ bool Application::HandleCommand(int32_t id) {
   if (!Commands()) return false;
   CommandHandler handler = Commands();
   return handler(id);
+}
+
+Application::CommandEnablerHandler Application::SetCommandEnabler(CommandEnablerHandler enabler) {
+  return std::exchange(Enablers(), std::move(enabler));
+}
+
+void Application::EnableCommand(CommandEnabler& ce) {
+  if (!Enablers()) return;
+  CommandEnablerHandler enabler = Enablers();
+  enabler(ce);
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class CommandEnabler;
 class Window;
 
 // A message the application sees before it is dispatched.
@@ -48,6 +49,11 @@ class Application {
   using CommandHandler = std::function<bool(int32_t id)>;
   static CommandHandler SetCommandHandler(CommandHandler handler);
   static bool HandleCommand(int32_t id);
+
+  // The last stop of a command's enabling route (see CommandEnabler.h); returns the one it replaces.
+  using CommandEnablerHandler = std::function<void(CommandEnabler& ce)>;
+  static CommandEnablerHandler SetCommandEnabler(CommandEnablerHandler enabler);
+  static void EnableCommand(CommandEnabler& ce);
 };
 
 }  // namespace platform

@@ -2,23 +2,14 @@
 // frame). Inside platform only.
 #pragma once
 
-#include <QColor>
-#include <QImage>
 #include <QMenu>
 
 #include "platform/PopupMenu.h"
 
 namespace platform::detail {
 
-// The width of the check column drawn in front of a menu picture.
-inline constexpr int kMenuCheckColumn = 16;
-
-// A menu picture with a check column in front: the check mark drawn in mark when checked,
-// background otherwise, so pictures line up whether checked or not.
-QImage PictureWithCheck(const QImage& picture, bool checked, QColor mark, QColor background);
-
-// Appends the menu's items as actions (each carries its id as data); pictures are shown at their
-// own size, checked text items get the style's own check mark.
+// Fills the menu with the pop-up menu's items as the menu bar's pop-ups are filled (MenuView.h):
+// pictures at their own size with their check mark; each action's id is detail::CommandIdOf.
 void FillQMenu(QMenu& menu, const PopupMenu& items);
 
 }  // namespace platform::detail

@@ -1,15 +1,12 @@
 #include "platform/PopupMenu.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QProxyStyle>
 #include <algorithm>
 
 #include "platform/Application.h"
 #include "platform/MenuImpl.h"
+#include "platform/MenuView.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/WindowImpl.h"
@@ -19,165 +16,85 @@
 
 namespace platform {
 
-struct PopupMenu::Pictures {
-  std::vector<Bitmap> byPosition;  // an empty bitmap for items without a picture
-};
-
 namespace detail {
 namespace {
 
-// Menu icons are drawn at the style's small icon size, squeezing a wide picture; this style
-// makes that size the largest picture's.
-class IconSizeStyle : public QProxyStyle {
+// The model of a menu being tracked: the choice is what exec returns, not a posted command.
+class TrackedMenuHost : public MenuHost {
  public:
-  explicit IconSizeStyle(int size) : size_(size) {}
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_SmallIconSize) return std::max(size_, QProxyStyle::pixelMetric(metric, option, widget));
-    return QProxyStyle::pixelMetric(metric, option, widget);
-  }
+  explicit TrackedMenuHost(const Menu& model) : model_(const_cast<Menu*>(&model)) {}
+  Menu* Root() override { return model_; }
+  void Chosen(int32_t) override {}
 
  private:
-  int size_;
+  Menu* model_;
 };
 
 }  // namespace
 
-QImage PictureWithCheck(const QImage& picture, bool checked, QColor mark, QColor background) {
-  const int h = std::max(picture.height(), 12);
-  QImage out(kMenuCheckColumn + picture.width(), h, QImage::Format_RGB32);
-  out.fill(background);
-  QPainter p(&out);
-  p.drawImage(kMenuCheckColumn, (h - picture.height()) / 2, picture);
-  if (checked) {
-    // A tick of two strokes, three pixels thick, centred in the column.
-    const int cx = kMenuCheckColumn / 2, cy = h / 2;
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(mark);
-    for (int t = 0; t < 3; ++t) {
-      for (int i = 0; i < 3; ++i) p.drawRect(cx - 4 + i, cy - 1 + i + t, 1, 1);
-      for (int i = 0; i < 5; ++i) p.drawRect(cx - 1 + i, cy + 1 - i + t, 1, 1);
-    }
-  }
-  return out;
-}
-
 void FillQMenu(QMenu& menu, const PopupMenu& items) {
-  int iconSize = 0;
-  const QColor mark = menu.palette().color(QPalette::Active, QPalette::Text);
-  const QColor back = menu.palette().color(QPalette::Active, QPalette::Window);
-  for (int32_t i = 0; i < items.ItemCount(); ++i) {
-    const PopupItem& item = items.Items()[static_cast<size_t>(i)];
-    if (item.kind == PopupItem::Separator) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* a = nullptr;
-    if (item.kind == PopupItem::Picture) {
-      const Bitmap* picture = items.PictureAt(i);
-      const QImage icon = PictureWithCheck(picture ? picture->Image() : QImage(), item.checked, mark, back);
-      iconSize = std::max({iconSize, icon.width(), icon.height()});
-      a = menu.addAction(QIcon(QPixmap::fromImage(icon)), QString());
-      a->setIconVisibleInMenu(true);
-    } else {
-      a = menu.addAction(QString::fromStdString(Cp932ToUtf8(item.text)));
-      a->setCheckable(item.checked);
-      a->setChecked(item.checked);
-    }
-    a->setData(item.id);
-    a->setEnabled(!item.grayed);
-  }
-  if (iconSize > 0) {
-    auto* style = new IconSizeStyle(iconSize);
-    style->setParent(&menu);
-    menu.setStyle(style);
-  }
+  FillPopup(&menu, std::make_shared<TrackedMenuHost>(items.Model()), {});
+  menu.setStyle(MenuStyle());
 }
 
 }  // namespace detail
 
-PopupMenu::PopupMenu() : pictures_(std::make_unique<Pictures>()) {}
+PopupMenu::PopupMenu() : model_(std::make_unique<Menu>()) {}
 PopupMenu::~PopupMenu() = default;
 PopupMenu::PopupMenu(PopupMenu&&) noexcept = default;
 PopupMenu& PopupMenu::operator=(PopupMenu&&) noexcept = default;
 
-void PopupMenu::AppendString(int32_t id, const char* cp932Text, uint32_t flags) {
-  PopupItem item;
-  item.kind = PopupItem::Text;
-  item.id = id;
-  item.text = cp932Text ? cp932Text : "";
-  item.checked = flags & kMfChecked;
-  item.grayed = flags & kMfGrayed;
-  items_.push_back(item);
-  pictures_->byPosition.emplace_back();
-}
+void PopupMenu::AppendString(int32_t id, const char* cp932Text, uint32_t flags) { model_->AppendString(id, cp932Text, flags); }
+void PopupMenu::AppendBitmap(int32_t id, const Bitmap& bitmap, uint32_t flags) { model_->AppendBitmap(id, bitmap, flags); }
+void PopupMenu::AppendSeparator() { model_->AppendSeparator(); }
+int32_t PopupMenu::ItemCount() const { return model_->ItemCount(); }
 
-void PopupMenu::AppendBitmap(int32_t id, const Bitmap& bitmap, uint32_t flags) {
-  PopupItem item;
-  item.kind = PopupItem::Picture;
-  item.id = id;
-  item.checked = flags & kMfChecked;
-  item.grayed = flags & kMfGrayed;
-  item.bitmapWidth = bitmap.Width();
-  item.bitmapHeight = bitmap.Height();
-  items_.push_back(item);
-  pictures_->byPosition.push_back(bitmap);
+const std::vector<PopupItem>& PopupMenu::Items() const {
+  items_.clear();
+  for (int32_t i = 0; i < model_->ItemCount(); ++i) {
+    const MenuItem& m = *model_->ItemAt(i);
+    PopupItem item;
+    item.kind = m.kind == MenuItem::Picture     ? PopupItem::Picture
+                : m.kind == MenuItem::Separator ? PopupItem::Separator
+                                                : PopupItem::Text;
+    item.id = m.id;
+    item.text = m.text;
+    item.checked = m.checked;
+    item.grayed = m.grayed;
+    if (m.picture) {
+      item.bitmapWidth = m.picture->Width();
+      item.bitmapHeight = m.picture->Height();
+    }
+    items_.push_back(std::move(item));
+  }
+  return items_;
 }
-
-void PopupMenu::AppendSeparator() {
-  PopupItem item;
-  item.kind = PopupItem::Separator;
-  items_.push_back(item);
-  pictures_->byPosition.emplace_back();
-}
-
-int32_t PopupMenu::ItemCount() const { return static_cast<int32_t>(items_.size()); }
-const std::vector<PopupItem>& PopupMenu::Items() const { return items_; }
 
 const Bitmap* PopupMenu::PictureAt(int32_t position) const {
-  if (position < 0 || position >= ItemCount() || items_[static_cast<size_t>(position)].kind != PopupItem::Picture)
-    return nullptr;
-  return &pictures_->byPosition[static_cast<size_t>(position)];
+  const MenuItem* m = model_->ItemAt(position);
+  return m && m->kind == MenuItem::Picture ? m->picture.get() : nullptr;
 }
 
 bool PopupMenu::CheckItemByPosition(int32_t position, bool checked) {
-  if (position < 0 || position >= ItemCount() || items_[static_cast<size_t>(position)].kind == PopupItem::Separator)
-    return false;
-  items_[static_cast<size_t>(position)].checked = checked;
-  return true;
+  const MenuItem* m = model_->ItemAt(position);
+  return m && m->kind != MenuItem::Separator && model_->CheckItemByPosition(position, checked);
 }
 
-bool PopupMenu::CheckItem(int32_t id, bool checked) {
-  for (PopupItem& item : items_) {
-    if (item.kind != PopupItem::Separator && item.id == id) {
-      item.checked = checked;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool PopupMenu::EnableItem(int32_t id, bool enabled) {
-  for (PopupItem& item : items_) {
-    if (item.kind != PopupItem::Separator && item.id == id) {
-      item.grayed = !enabled;
-      return true;
-    }
-  }
-  return false;
-}
+bool PopupMenu::CheckItem(int32_t id, bool checked) { return model_->CheckItem(id, checked); }
+bool PopupMenu::EnableItem(int32_t id, bool enabled) { return model_->EnableItem(id, enabled); }
 
 TrackResult PopupMenu::Track(Window& owner, Point screen, TrackButton button) {
   const uint64_t ownerId = detail::WeakIdOf(owner);
   Application::PreDispatch(AppMessage{AppMessage::InitMenu, 0, &owner});
   TrackResult result;
   if (testing::ScriptedPopupMenus* script = testing::ActivePopupScript()) {
-    result = script->Answer(testing::ScriptedPopupMenus::Shown{items_, screen, button});
+    const std::vector<PopupItem>& items = Items();
+    result = script->Answer(testing::ScriptedPopupMenus::Shown{items, screen, button});
     if (result.chosen) {
-      auto it = std::find_if(items_.begin(), items_.end(), [&](const PopupItem& item) {
+      auto it = std::find_if(items.begin(), items.end(), [&](const PopupItem& item) {
         return item.kind != PopupItem::Separator && item.id == result.id && !item.grayed;
       });
-      if (it == items_.end()) {
+      if (it == items.end()) {
         testing::ReportFailure("scripted pop-up choice " + std::to_string(result.id) + " is not an item that can be chosen");
         result = TrackResult{};
       }
@@ -187,7 +104,7 @@ TrackResult PopupMenu::Track(Window& owner, Point screen, TrackButton button) {
     QWidget* parent = detail::WidgetOf(owner);
     QMenu menu(parent);
     detail::FillQMenu(menu, *this);
-    if (QAction* chosen = menu.exec(QPoint(screen.x, screen.y))) result = TrackResult{true, chosen->data().toInt()};
+    if (QAction* chosen = menu.exec(QPoint(screen.x, screen.y))) result = TrackResult{true, detail::CommandIdOf(chosen)};
   }
   // The command comes once the menu has gone, to the owner when it is still there.
   if (result.chosen)

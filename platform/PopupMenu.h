@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/Menu.h"  // the item flags and the model the items live in
 
 namespace platform {
 
 class Bitmap;
 class Window;
-
-// Item flags.
-inline constexpr uint32_t kMfGrayed = 0x0001;  // shown grey, cannot be chosen
-inline constexpr uint32_t kMfChecked = 0x0008;
 
 enum class TrackButton { Left, Right };
 
@@ -67,10 +64,12 @@ class PopupMenu {
   // (InitMenu) and keys pressed while it is open (MenuIdle).
   TrackResult Track(Window& owner, Point screen, TrackButton button = TrackButton::Right);
 
+  // The items as the menu model holds them (the menu bar's menus are the same model).
+  const Menu& Model() const { return *model_; }
+
  private:
-  std::vector<PopupItem> items_;
-  struct Pictures;
-  std::unique_ptr<Pictures> pictures_;
+  std::unique_ptr<Menu> model_;
+  mutable std::vector<PopupItem> items_;  // Items() as of its last call
 };
 
 // Chooses the highlighted item of the menu that is open now, as Enter would; false when no menu

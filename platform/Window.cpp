@@ -48,6 +48,7 @@ struct WindowImpl : public QObject {
   CursorShape cursor = CursorShape::Arrow;
 
   WidgetFactory factory;
+  ShowHandler showHandler;
   QPointer<QWidget> widget;
   QPointer<QWidget> frame;   // null: the widget itself
   QPointer<QWidget> client;  // null: the widget itself
@@ -642,7 +643,20 @@ void SetFrameWidget(Window& w, QWidget* f) {
 
 QWidget* FrameWidgetOf(const Window& w) { return WindowImpl::Of(w)->Frame(); }
 void SetClientWidget(Window& w, QWidget* c) { WindowImpl::Of(w)->client = c; }
+void SetShowHandler(Window& w, ShowHandler handler) { WindowImpl::Of(w)->showHandler = std::move(handler); }
 QWidget* ClientWidgetOf(const Window& w) { return WindowImpl::Of(w)->Client(); }
+
+bool AdoptChild(Window& parent, Window& child) {
+  WindowImpl* c = WindowImpl::Of(child);
+  if (c->widget || &parent == &child) return false;
+  if (c->parent) {
+    auto& siblings = WindowImpl::Of(*c->parent)->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &child), siblings.end());
+  }
+  c->parent = &parent;
+  WindowImpl::Of(parent)->children.push_back(&child);
+  return true;
+}
 
 uint64_t WeakIdOf(const Window& w) { return WindowImpl::Of(w)->weakId; }
 
@@ -783,12 +797,14 @@ bool Window::Create() {
   if (top && (outer.width() <= 0 || outer.height() <= 0)) outer.setSize(QSize(320, 240));
   if (top) {
     // The platform window is made now so that its frame is known: the placement is the outer size.
-    w->winId();
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    // A factory's widget may sit inside a frame widget of its own (an MDI frame): that is placed.
+    QWidget* f = d.Frame();
+    f->winId();
+    const QSize frame = f->frameGeometry().size() - f->geometry().size();
     QSize client(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
-    if (d.own && !(d.style & kWsThickFrame)) w->setFixedSize(client);
-    else w->resize(client);
-    w->move(outer.topLeft());
+    if (d.own && !(d.style & kWsThickFrame)) f->setFixedSize(client);
+    else f->resize(client);
+    f->move(outer.topLeft());
   } else {
     w->setGeometry(QRect(outer.topLeft() + detail::ClientOriginOf(*d.parent), outer.size()));
     // Qt shows a child with its parent unless it was hidden: one made without kWsVisible is.
@@ -983,6 +999,11 @@ bool Window::ShowWindow(int32_t command) {
     if (!f) return;
     if (!show) {
       f->hide();
+      return;
+    }
+    if (d.showHandler) {
+      d.showHandler(command);
+      d.SizeChanged(true);
       return;
     }
     const bool activate = command != kSwShowNoActivate && command != kSwShowNA && command != kSwShowMinNoActive;
@@ -1203,6 +1224,7 @@ void Window::EvSetFocus(Window*) {}
 void Window::EvKillFocus(Window*) {}
 void Window::EvTimer(int32_t) {}
 bool Window::EvCommand(int32_t) { return false; }
+void Window::EvCommandEnable(CommandEnabler&) {}
 void Window::EvChildNotify(int32_t, int32_t) {}
 void Window::EvCtlColor(Window&, int32_t, Colour&, Colour&) {}
 

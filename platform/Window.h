@@ -37,6 +37,7 @@
 
 namespace platform {
 
+class CommandEnabler;
 class Dc;
 class Window;
 namespace detail {
@@ -246,6 +247,9 @@ class Window {
   virtual void EvTimer(int32_t timerId);
   // A command; true when handled. The base handles nothing.
   virtual bool EvCommand(int32_t id);
+  // Asked before a menu item or tool-bar button of a command shows (see CommandEnabler.h): a
+  // window whose table knows the id notes its handler and runs its enabler. The base knows none.
+  virtual void EvCommandEnable(CommandEnabler& ce);
   // A child's notification (a scroll bar's scroll code, a control's change); the base ignores it.
   virtual void EvChildNotify(int32_t childId, int32_t code);
   // Asked for the colours of a child control (kind: one of the kCtlColor values) before it

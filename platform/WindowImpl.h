@@ -31,6 +31,14 @@ QWidget* FrameWidgetOf(const Window& window);
 // The widget the children's widgets go into (for example an MDI area's viewport).
 void SetClientWidget(Window& window, QWidget* client);
 QWidget* ClientWidgetOf(const Window& window);
+// Shows the frame widget in place of ShowWindow's own showing (an MDI sub-window is restored,
+// maximised and activated by its area); hiding stays ShowWindow's.
+using ShowHandler = std::function<void(int32_t command)>;
+void SetShowHandler(Window& window, ShowHandler handler);
+
+// Makes child a child of parent before it is created (a frame given its client window); false
+// once the child exists.
+bool AdoptChild(Window& parent, Window& child);
 
 // Weak references: a window's id stays unique for the run; FromWeakId is null once it is gone.
 uint64_t WeakIdOf(const Window& window);

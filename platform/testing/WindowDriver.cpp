@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Idle.h"
 #include "platform/Window.h"
 #include "platform/WindowImpl.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -184,6 +185,8 @@ int32_t WindowDriver::Drain(int32_t maxPasses) {
   ProcessEvents();  // the paints the last deliveries asked for
   return delivered;
 }
+
+void WindowDriver::RunIdle() { RunIdleActions(); }
 
 void WindowDriver::PaintNow() {
   Window* w = detail::FromWeakId(windowId_);

@@ -69,6 +69,9 @@ class WindowDriver {
   // Runs event-loop passes until no posted command, close or paint is pending (at most
   // maxPasses); returns how many commands and closes were delivered.
   static int32_t Drain(int32_t maxPasses = 100);
+  // Runs what the event loop runs when it has nothing left to do: the tool bars ask their
+  // enablers, the status bars read the lock keys.
+  static void RunIdle();
 
   // Paints what is invalid now, through the window system's paint path.
   void PaintNow();
