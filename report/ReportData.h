@@ -4,13 +4,31 @@
 // global instance and owns everything else; accepting an edit installs the copy.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "report/ItemFile.h"
 #include "report/MasterFile.h"
 #include "report/ReportLossData.h"
 #include "report/RptDataData.h"
 #include "report/RptLayoutData.h"
+
+class ZeltoLib;
+class ZeltoOtdrData;
+
+// A page of the total table; page number = RowPage x column pages + ColumnPage.
+struct TtePagePosition {
+  int32_t ColumnPage = 0;
+  int32_t RowPage = 0;
+};
+
+// What a column of the total table holds in GetRefColumns: a REF1 column before the events,
+// a REF2 column after the fibre end, or both.
+enum RefColumnsKind : int32_t { RefColumnsNone = 0, RefColumnsRef1 = 1, RefColumnsRef2 = 2, RefColumnsBoth = 3 };
+
+// What SetEventCellView answers when it placed nothing.
+inline constexpr int32_t kNoEventCellView = -1;
 
 enum CalcStatusCode : int32_t {
   CalcStatusOk = 0,
@@ -58,6 +76,55 @@ class ReportData : public MasterFile,
   // 1 when the run settings, the master or the item file are modified; else the layout's flag.
   int32_t IsModified() const;
   void SetModified(int32_t value);
+
+  // ---- Judgement, paging and event names (ReportDataPaging.cpp)
+
+  // 1 for A(3) (loss and return loss), else 0: the row of the limits a value is judged by.
+  int32_t GetLimitSet() const { return TableFormat == 2 ? 1 : 0; }
+  // A missing value (kNoValue) always passes.
+  int32_t IsLossOk(int32_t limitIndex, int32_t value) const;
+  int32_t IsReflectionOk(int32_t limitIndex, int32_t value) const;
+  int32_t GetColumnsPerPage() const;
+  // RefColumnsKind from the layout, the total-table master method and the reference traces.
+  int32_t GetRefColumns() const;
+  int32_t HasRef1Column() const;
+  int32_t HasRef2Column() const;
+  // The REF2 column and the total-loss columns after the last event.
+  int32_t GetTrailingColumnCount() const;
+  int32_t GetColumnPageCount() const;
+  // 32 when the limits are printed under every page, else 40.
+  int32_t GetCoresPerPage() const;
+  // With printing 1 the limits summary page counts too, when it is due.
+  int32_t GetTotalTablePageCount(int32_t printing) const;
+  int32_t HasLimitsSummaryPage() const;
+  TtePagePosition GetPagePosition(int32_t n) const;
+  int32_t CountPageNg(int32_t n) const;
+  int32_t CountNgOnPage(const TtePagePosition& page) const;
+  // Two way: the mean of both directions (direction 1 at the mirrored event), rounded half
+  // away from zero; a missing value gives the other one.
+  int32_t GetEventValue(int32_t core, int32_t event, int32_t kind) const;
+  void SetEventValue(int32_t core, int32_t event, int32_t kind, int32_t value);
+  // The event-type code of a master event by the connect display style: force -1 by its
+  // flags, 0 as a non-reflective, 1 as a reflective event; 0 for anything else.
+  int32_t GetEventTypeIndex(int32_t event, int32_t force) const;
+  using RptDataData::GetEventTypeName;
+  // Each copies its text into buffer (size bytes) and returns buffer.
+  char* GetEventTypeName(int32_t event, int32_t force, char* buffer, size_t size) const;
+  char* GetEventLabel(int32_t event, char* buffer, size_t size) const;
+  char* GetEventTypeLabel(int32_t event, char* buffer, size_t size) const;
+  // selector -1 both sites, 10 the site of RefSiteSelector.
+  void SetEventKindsFromTraces(int32_t selector);
+  // Puts the view of trace on event entry n of the direction's reference trace for a
+  // per-event waveform cell. n when placed, else kNoEventCellView.
+  int32_t SetEventCellView(int32_t n, ZeltoOtdrData& trace, int32_t direction, int32_t ownMarkers);
+
+  // ---- Total-table CSV (ReportDataCsv.cpp)
+
+  // Writes the whole file at once; an old file survives a failure. 1 when written (the path
+  // then becomes the CSV file); 0 after an error box.
+  int32_t WriteCsvFile(const char* path);
+  // Appends the text of the file; lib formats distances and levels. Returns 1.
+  int32_t WriteCsv(std::string& out, ZeltoLib& lib) const;
 };
 
 // The global report model: null until the global object installs one.
