@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "report/ItemFile.h"
@@ -16,6 +17,8 @@
 
 class ZeltoLib;
 class ZeltoOtdrData;
+class CalculationServices;
+struct CalcJob;
 
 // A page of the total table; page number = RowPage x column pages + ColumnPage.
 struct TtePagePosition {
@@ -36,6 +39,20 @@ enum CalcStatusCode : int32_t {
   CalcStatusTooManyEvents = 4,   // Marker Editing: more than 100 merged events for a core
 };
 
+// Which steps the calculation of a report mode runs.
+enum CalcMethodKind : int32_t {
+  CalcMethodReferenceDistance = 0,  // CalculateStep: one core and direction a step
+  CalcMethodMarkers = 1,            // CalculateStepByMarkers: one core a step, the master rebuilt
+  CalcMethodOwnEvents = 2,          // CalculateStepOwnEvents: waveform pages without event cells
+};
+
+// The trace that stopped a Marker Editing calculation: its core, direction and DataFileResult.
+struct CalcLoadFailure {
+  int32_t Core = -1;
+  int32_t Direction = -1;
+  int32_t Result = 0;
+};
+
 class ReportData : public MasterFile,
                    public ItemFile,
                    public ReportLossData,
@@ -50,6 +67,7 @@ class ReportData : public MasterFile,
   ~ReportData() = default;
 
   int32_t CalcStatus = CalcStatusOk;
+  CalcLoadFailure LoadFailure;
 
   const char* GetDataFileName(int32_t direction, int32_t coreIndex, char* buffer = nullptr) const {
     return RptDataData::GetDataFileName(direction, coreIndex, buffer);
@@ -125,6 +143,53 @@ class ReportData : public MasterFile,
   int32_t WriteCsvFile(const char* path);
   // Appends the text of the file; lib formats distances and levels. Returns 1.
   int32_t WriteCsv(std::string& out, ZeltoLib& lib) const;
+
+  // ---- Automatic calculation (ReportDataCalc.cpp)
+  //
+  // Every step works with the trace services of a calculation (a settings record of its own,
+  // its own engine), so that a step run by a worker thread reaches no shared state; a step
+  // writes its findings into a CalcJob, which MergeCalcJob takes into the report.
+
+  // Reads the trace file of (direction, core) into trace; 1 when loaded. result (when
+  // given) receives the DataFileResult.
+  int32_t LoadTrace(int32_t direction, int32_t coreIndex, ZeltoOtdrData& trace, int32_t* result = nullptr) const;
+  void ApplyAnalysisSettings(ZeltoOtdrData& trace) const;
+  // Prepares and searches the trace and, with a master trace, forces its events onto it.
+  // 0 when the trace had no room for every master event (the results are computed anyway).
+  int32_t ApplyMasterEvents(int32_t direction, ZeltoOtdrData& trace, ZeltoOtdrData* masterTrace);
+  // LoadTrace, and ApplyMasterEvents when it loaded; returns the load result (1 loaded).
+  int32_t LoadAnalysedTrace(int32_t direction, int32_t coreIndex, ZeltoOtdrData& trace, ZeltoOtdrData* masterTrace,
+                            int32_t* result = nullptr);
+  // The first step: position 0 and every value of the table missing (kNoValue).
+  void StartCalculation();
+  // One step of each method; non-zero while cores remain, 0 when over or stopped.
+  int32_t CalculateStep();
+  int32_t CalculateStepByMarkers();
+  int32_t CalculateStepOwnEvents();
+  int32_t CalculateAll();
+  void StoreTraceLosses(int32_t direction, int32_t coreIndex, ZeltoOtdrData& trace);
+  void SetEventMarkers(int32_t direction, int32_t event, ZeltoOtdrData& trace) const;
+  int32_t GetMasterEventPoint(int32_t direction, int32_t event, const ZeltoOtdrData& trace) const;
+  static int32_t ClampTracePoint(const ZeltoOtdrData& trace, int32_t position);
+  int32_t GetCalculatedCoreNumber() const { return StartCoreNo + CalcCore; }
+  void StoreMarkerEventValues(int32_t sourceDirection, int32_t coreIndex, int32_t event, int32_t traceEvent,
+                              int32_t targetDirection, ZeltoOtdrData& trace);
+  void StoreOwnEventValues(int32_t direction, int32_t coreIndex, int32_t event, int32_t traceEvent,
+                           ZeltoOtdrData& trace);
+
+  // The method of the running report mode, and the number of cores a calculation covers.
+  int32_t GetCalcMethod() const;
+  int32_t GetCalcCoreCount() const;
+  // A job for one step: its part of the value table as it stands and, for the Marker Editing
+  // methods, a copy of master to rebuild.
+  std::unique_ptr<CalcJob> NewCalcJob(int32_t method, int32_t coreIndex, int32_t direction,
+                                      const MasterFileData* master) const;
+  // Runs the job's step with services installed for the calling thread; touches nothing
+  // but the job, the services and its own scratch traces.
+  void RunCalcJob(CalcJob& job, CalculationServices& services) const;
+  // Takes a finished job into the report (in the order of the steps) and moves on; the
+  // step's result.
+  int32_t MergeCalcJob(CalcJob& job);
 };
 
 // The global report model: null until the global object installs one.
