@@ -521,7 +521,6 @@ void CalcStep::RunMarkers(int32_t core, CalculationServices& services) {
     return;
   }
   if (count < 1) return;
-  job_.Events[1] = twoWay ? count : 0;
 
   if (carryFlags) {
     for (int32_t p = 0; p + 1 < count && p < static_cast<int32_t>(carriedConnector.size()); ++p) {
