@@ -280,7 +280,7 @@ TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
 TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
   for (int32_t method : {0, 1}) {
     CableOptions options;
-    options.Cores = 12;
+    options.Cores = 40;
     Cable cable(options);
     if (method == 1)
       cable.UseMarkerMethod();
@@ -290,10 +290,14 @@ TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
     const MasterFileData initial = r;
     ReportCalculation calc(r);
     calc.Start(4);
-    for (int32_t tick = 0; tick < 3; ++tick) calc.Step();
+    // A few ticks: until some steps are in.
+    while (calc.GetMergedSteps() < 2 && calc.Step()) {
+    }
     calc.Cancel();
     EXPECT_FALSE(calc.HasWorkers());
     const int32_t taken = calc.GetMergedSteps();
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(taken, method == 1 ? 40 : 80) << "cancelled before the end";
     EXPECT_EQ(calc.Step(), 0) << "a cancelled run takes nothing more";
     EXPECT_EQ(calc.GetMergedSteps(), taken);
     const CalcOutcome cancelled = OutcomeOf(r);
