@@ -1,0 +1,480 @@
+#include "platform/Printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Preview.h"
+#include "platform/Printout.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
+#include "platform/testing/PrinterSeam.h"
+#include "tests/support/PdfTools.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using platform::Printer;
+using platform::PrinterEntry;
+using platform::PrinterState;
+using platform::testing::PrinterDialog;
+using platform::testing::PrinterDialogAnswer;
+using platform::testing::ScopedPrinterList;
+using platform::testing::ScriptedPrinterDialogs;
+
+PrinterEntry Cups(const char* name, PrinterState state, bool isDefault) {
+  return PrinterEntry{name, "Zelto Laser 9", "Room 2", state, isDefault};
+}
+
+PrinterDialogAnswer FileAnswer(const std::string& path) {
+  PrinterDialogAnswer a;
+  a.file = path;
+  return a;
+}
+
+PrinterDialogAnswer Cancelled() {
+  PrinterDialogAnswer a;
+  a.ok = false;
+  return a;
+}
+
+// A page window's printout in small: the page range lives in the printer's data, which the
+// printout sets in BeginPrinting and may change on any page; each page maps 800 x 1131
+// logical units onto the band and draws "Page n", a block and a line at y = 100 + 10 n.
+class PagePrintout : public platform::Printout {
+ public:
+  struct Seen {
+    int32_t page, from, to;
+    platform::Rect band;
+  };
+
+  PagePrintout(Printer& printer, int32_t maxPage) : Printout("pages"), printer_(printer), maxPage_(maxPage) {}
+
+  std::function<void(int32_t page, platform::PrintData& data)> onPage;
+  int32_t dialogFrom = 0, dialogTo = 0;
+  std::vector<Seen> seen;
+
+  void GetDialogInfo(int32_t& minPage, int32_t& maxPage, int32_t& fromPage, int32_t& toPage) override {
+    minPage = dialogFrom ? 1 : 0;
+    maxPage = dialogFrom ? 5 : 0;
+    fromPage = dialogFrom;
+    toPage = dialogTo;
+  }
+  void BeginPrinting() override {
+    printer_.Data().MinPage = 1;
+    printer_.Data().MaxPage = maxPage_;
+  }
+  bool HasPage(int32_t page) override {
+    return printer_.Data().MinPage <= page && page <= printer_.Data().MaxPage;
+  }
+  void PrintPage(int32_t page, platform::Rect& band, uint32_t) override {
+    platform::PrintData& data = printer_.Data();
+    const int32_t from = data.FromPage, to = data.ToPage;
+    data.FromPage = data.ToPage = page;
+    seen.push_back({page, data.FromPage, data.ToPage, band});
+    if (onPage) onPage(page, data);
+    if (seen.size() <= 4) Draw(*GetDc(), band, page);  // a long run only counts its pages
+    data.FromPage = from;
+    data.ToPage = to;
+  }
+
+  static void Draw(platform::Dc& dc, const platform::Rect& band, int32_t page) {
+    dc.SetMapMode(platform::MapMode::Anisotropic);
+    dc.SetWindowExt({800, 1131});
+    dc.SetViewportExt({band.right - band.left, band.bottom - band.top});
+    dc.SetBackMode(platform::BackMode::Transparent);
+    platform::FontSpec font;
+    font.height = 40;
+    font.width = 20;
+    font.charset = platform::kShiftJisCharset;
+    font.pitchAndFamily = platform::kFixedPitch | platform::kFamilyModern;
+    dc.SelectFont(font);
+    const std::string text = "Page " + std::to_string(page);
+    dc.TextOut({90, 20}, text.c_str(), -1);
+    dc.FillRect({400, 600, 600, 800}, platform::Brush{platform::BrushStyle::Solid, platform::Colour(0, 0, 0)});
+    dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 1, platform::Colour(0, 0, 0)});
+    dc.MoveTo({90, 100 + 10 * page});
+    dc.LineTo({790, 100 + 10 * page});
+  }
+
+  std::vector<int32_t> Pages() const {
+    std::vector<int32_t> out;
+    for (const Seen& s : seen) out.push_back(s.page);
+    return out;
+  }
+
+ private:
+  Printer& printer_;
+  int32_t maxPage_;
+};
+
+// Prints to the PDF printer, answering its question for the file name with `path`.
+bool PrintToFile(Printer& printer, platform::Printout& printout, const std::string& path) {
+  ScriptedPrinterDialogs dialogs;
+  dialogs.Expect(PrinterDialog::FileName, FileAnswer(path));
+  const bool ok = printer.Print(nullptr, printout, false);
+  EXPECT_EQ(dialogs.Pending(), 0u);
+  EXPECT_EQ(dialogs.Shown().size(), 1u);
+  return ok;
+}
+
+// Counts change notices, as the application's settings-change handler would.
+struct NoticeCounter {
+  int count = 0;
+  std::string section;
+  NoticeCounter() {
+    platform::SetPrinterChangeHandler([this](const char* s) {
+      ++count;
+      section = s;
+    });
+  }
+  ~NoticeCounter() { platform::SetPrinterChangeHandler(nullptr); }
+};
+
+TEST(PlatformPrinter, ReadinessFollowsTheSystemsPrinters) {
+  struct Case {
+    const char* what;
+    std::vector<PrinterEntry> cups;
+    const char* device;
+    bool ready;
+  };
+  const Case kCases[] = {
+      {"no CUPS printer", {}, platform::kPdfPrinterName, true},
+      {"CUPS default idle", {Cups("LaserA", PrinterState::Idle, true), Cups("LaserB", PrinterState::Idle, false)}, "LaserA", true},
+      {"CUPS default printing", {Cups("LaserA", PrinterState::Printing, true)}, "LaserA", true},
+      {"CUPS default in error", {Cups("LaserB", PrinterState::Idle, false), Cups("LaserA", PrinterState::Error, true)}, "LaserA", false},
+      {"CUPS printers, none default", {Cups("LaserB", PrinterState::Idle, false)}, platform::kPdfPrinterName, true},
+  };
+  for (const Case& c : kCases) {
+    ScopedPrinterList list(c.cups);
+    EXPECT_EQ(platform::DefaultPrinter().device, c.device) << c.what;
+    Printer printer;
+    EXPECT_EQ(printer.DeviceName(), c.device) << c.what;
+    EXPECT_EQ(printer.IsReady(), c.ready) << c.what;
+    EXPECT_EQ(printer.IsPdf(), std::string(c.device) == platform::kPdfPrinterName) << c.what;
+    // The PDF printer is always offered, last.
+    const std::vector<PrinterEntry> known = platform::KnownPrinters();
+    ASSERT_EQ(known.size(), c.cups.size() + 1) << c.what;
+    EXPECT_EQ(known.back().device, platform::kPdfPrinterName) << c.what;
+  }
+}
+
+TEST(PlatformPrinter, WithoutPrintersAPrintAsksForTheFileAndWritesThePdf) {
+  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  testing_support::TempDir dir;
+  ScopedPrinterList list({});
+  Printer printer;
+  EXPECT_EQ(printer.PixelsPerInchX(), 600);
+  EXPECT_NEAR(printer.PageSize().cx, 4960, 4);  // A4
+  EXPECT_NEAR(printer.PageSize().cy, 7016, 4);
+  PagePrintout printout(printer, 2);
+  ASSERT_TRUE(PrintToFile(printer, printout, dir.File("out.pdf")));
+  EXPECT_EQ(testing_support::PdfPageCount(dir.File("out.pdf")), 2);
+}
+
+TEST(PlatformPrinter, APrinterInErrorPrintsNothing) {
+  testing_support::TempDir spool;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Error, true)}, spool.Path());
+  Printer printer;
+  PagePrintout printout(printer, 1);
+  EXPECT_FALSE(printer.Print(nullptr, printout, false));
+  EXPECT_TRUE(printout.seen.empty());
+  EXPECT_TRUE(list.Jobs().empty());
+  EXPECT_EQ(spool.EntryCount(), 0);
+}
+
+TEST(PlatformPrinter, ChangesReachTheHandlerAsANoticeAndReadinessIsKeptUntilThen) {
+  testing_support::TempDir spool;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)}, spool.Path());
+  QCoreApplication::processEvents();  // notices of earlier tests' lists
+  NoticeCounter notices;
+  Printer printer;
+  ASSERT_TRUE(printer.IsReady());
+
+  // The default printer is removed: nothing is asked until the list is read again.
+  list.Set({});
+  EXPECT_TRUE(printer.IsReady());
+  platform::RereadPrinters();
+  EXPECT_EQ(notices.count, 0);  // a notice is posted, not called from inside the read
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(notices.section, "windows");
+  EXPECT_FALSE(printer.IsReady());
+  Printer replacement;
+  EXPECT_TRUE(replacement.IsPdf());
+  EXPECT_TRUE(replacement.IsReady());
+
+  // An unchanged list sends nothing; a printer coming back does.
+  platform::RereadPrinters();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices.count, 1);
+  list.Set({Cups("LaserA", PrinterState::Idle, true)});
+  platform::RereadPrinters();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices.count, 2);
+  EXPECT_TRUE(printer.IsReady());
+
+  // A print reads the list first: the printer is gone by then, so the job never starts.
+  list.Set({Cups("LaserB", PrinterState::Idle, true)});
+  PagePrintout printout(printer, 1);
+  EXPECT_FALSE(printer.Print(nullptr, printout, false));
+  EXPECT_TRUE(list.Jobs().empty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices.count, 3);
+}
+
+TEST(PlatformPrinter, ThePageLoopAsksForEachPageAfresh) {
+  testing_support::TempDir spool;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)}, spool.Path());
+  struct Case {
+    const char* what;
+    int32_t maxPage;
+    int32_t dialogFrom, dialogTo;
+    std::function<void(int32_t, platform::PrintData&)> onPage;
+    std::vector<int32_t> pages;
+  };
+  const Case kCases[] = {
+      {"MaxPage lowered on page 1", 5, 0, 0, [](int32_t p, platform::PrintData& d) { if (p == 1) d.MaxPage = 1; }, {1}},
+      {"MaxPage raised while printing", 2, 0, 0, [](int32_t p, platform::PrintData& d) { if (p == 2) d.MaxPage = 4; }, {1, 2, 3, 4}},
+      {"MaxPage as set before printing", 3, 0, 0, nullptr, {1, 2, 3}},
+      {"the printout's own range", 5, 2, 3, nullptr, {2, 3}},
+  };
+  for (const Case& c : kCases) {
+    Printer printer;
+    PagePrintout printout(printer, c.maxPage);
+    printout.onPage = c.onPage;
+    printout.dialogFrom = c.dialogFrom;
+    printout.dialogTo = c.dialogTo;
+    ASSERT_TRUE(printer.Print(nullptr, printout, false)) << c.what;
+    EXPECT_EQ(printout.Pages(), c.pages) << c.what;
+    for (const PagePrintout::Seen& s : printout.seen) {
+      // From and To hold the page while it prints; the band is the whole page.
+      EXPECT_EQ(s.from, s.page) << c.what;
+      EXPECT_EQ(s.to, s.page) << c.what;
+      EXPECT_EQ(s.band.right, printer.PageSize().cx) << c.what;
+      EXPECT_EQ(s.band.bottom, printer.PageSize().cy) << c.what;
+    }
+    EXPECT_EQ(printer.Data().FromPage, -1) << c.what;
+    EXPECT_EQ(testing_support::PdfPageCount(list.Jobs().back()), static_cast<int>(c.pages.size())) << c.what;
+  }
+}
+
+TEST(PlatformPrinter, APrintoutThatNeverEndsStopsAtTheLimit) {
+  testing_support::TempDir spool;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)}, spool.Path());
+  Printer printer;
+  PagePrintout printout(printer, 1);
+  printout.onPage = [](int32_t, platform::PrintData& d) { d.MaxPage = 1 << 30; };
+  ASSERT_TRUE(printer.Print(nullptr, printout, false));
+  EXPECT_EQ(printout.seen.size(), static_cast<size_t>(Printer::kMaxPages));
+  EXPECT_EQ(printout.seen.back().page, Printer::kMaxPages);
+}
+
+TEST(PlatformPrinter, ThePdfCarriesEachPagesTextAndItsLineAtTheMappedPlace) {
+  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  testing_support::TempDir dir;
+  ScopedPrinterList list({});
+  Printer printer;
+  PagePrintout printout(printer, 3);
+  ASSERT_TRUE(PrintToFile(printer, printout, dir.File("pages.pdf")));
+
+  const std::string pdf = dir.File("pages.pdf");
+  const std::string text = testing_support::PdfText(pdf);
+  size_t start = 0;
+  for (int page = 1; page <= 3; ++page) {
+    const size_t end = text.find('\f', start);
+    ASSERT_NE(end, std::string::npos) << text;
+    const std::string pageText = text.substr(start, end - start);
+    EXPECT_NE(pageText.find("Page " + std::to_string(page)), std::string::npos) << page << ": " << pageText;
+    for (int other = 1; other <= 3; ++other) {
+      if (other == page) continue;
+      EXPECT_EQ(pageText.find("Page " + std::to_string(other)), std::string::npos) << page;
+    }
+    start = end + 1;
+  }
+
+  // Page 2's line lies at logical y 120 of 1131: one dark row there, white around it.
+  const testing_support::GreyImage g = testing_support::RenderPdfPage(pdf, 2, 100);
+  ASSERT_TRUE(g.Ok());
+  const int x = g.w / 2;
+  const int y = 120 * g.h / 1131;
+  int darkest = 255;
+  for (int dy = -1; dy <= 1; ++dy) darkest = std::min(darkest, g.At(x, y + dy));
+  EXPECT_LT(darkest, 128);
+  EXPECT_GT(g.At(x, y - 5), 200);
+  EXPECT_GT(g.At(x, y + 5), 200);
+}
+
+TEST(PlatformPrinter, PrintFailuresLeaveNoFileAndKeepAnOldOne) {
+  testing_support::TempDir dir;
+  const std::string old = dir.File("old.pdf");
+  testing_support::WriteFileBytes(old, "previous");
+  ScopedPrinterList list({});
+  Printer printer;
+  struct Case {
+    const char* what;
+    PrinterDialogAnswer answer;
+    int32_t maxPage;
+  };
+  const Case kCases[] = {
+      {"file name cancelled", Cancelled(), 1},
+      {"directory missing", FileAnswer(dir.File("no/such/dir.pdf")), 1},
+      {"no page to print", FileAnswer(old), 0},
+  };
+  for (const Case& c : kCases) {
+    ScriptedPrinterDialogs dialogs;
+    dialogs.Expect(PrinterDialog::FileName, c.answer);
+    PagePrintout printout(printer, c.maxPage);
+    EXPECT_FALSE(printer.Print(nullptr, printout, false)) << c.what;
+  }
+  EXPECT_EQ(testing_support::ReadFileBytes(old), "previous");
+  EXPECT_EQ(dir.EntryCount(), 1);
+
+  // A stand-in printer whose jobs cannot be spooled does not start one.
+  ScopedPrinterList unspooled({Cups("LaserA", PrinterState::Idle, true)});
+  Printer laser;
+  PagePrintout printout(laser, 1);
+  EXPECT_FALSE(laser.Print(nullptr, printout, false));
+  EXPECT_TRUE(printout.seen.empty());
+}
+
+TEST(PlatformPrinter, SetupChoosesPrinterAndOrientation) {
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true), Cups("LaserB", PrinterState::Error, false)});
+  Printer printer;
+  const platform::Extent portrait = printer.PageSize();
+  ASSERT_LT(portrait.cx, portrait.cy);
+
+  ScriptedPrinterDialogs dialogs;
+  PrinterDialogAnswer landscape;
+  landscape.landscape = true;
+  PrinterDialogAnswer laserB;
+  laserB.device = "LaserB";
+  PrinterDialogAnswer gone;
+  gone.device = "LaserC";
+  dialogs.Expect(PrinterDialog::Setup, landscape)
+      .Expect(PrinterDialog::Setup, Cancelled())
+      .Expect(PrinterDialog::Setup, gone)
+      .Expect(PrinterDialog::Setup, laserB);
+
+  EXPECT_TRUE(printer.Setup(nullptr));
+  EXPECT_TRUE(printer.IsLandscape());
+  EXPECT_EQ(printer.PageSize().cx, portrait.cy);
+  EXPECT_EQ(printer.PageSize().cy, portrait.cx);
+  EXPECT_FALSE(printer.Setup(nullptr));  // cancelled: as it was
+  EXPECT_TRUE(printer.IsLandscape());
+  EXPECT_FALSE(printer.Setup(nullptr));  // a printer no longer listed
+  EXPECT_EQ(printer.DeviceName(), "LaserA");
+  EXPECT_TRUE(printer.Setup(nullptr));
+  EXPECT_EQ(printer.DeviceName(), "LaserB");
+  EXPECT_FALSE(printer.IsReady());
+  ASSERT_EQ(dialogs.Shown().size(), 4u);
+  EXPECT_EQ(dialogs.Shown()[0].device, "LaserA");
+}
+
+TEST(PlatformPrinter, ThePrintDialogOffersTheRangeAndMayChooseThePdfPrinter) {
+  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  testing_support::TempDir dir;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)});
+  Printer printer;
+  ScriptedPrinterDialogs dialogs;
+  PrinterDialogAnswer toFile = FileAnswer(dir.File("range.pdf"));
+  toFile.device = platform::kPdfPrinterName;
+  toFile.fromPage = 2;
+  toFile.toPage = 3;
+  dialogs.Expect(PrinterDialog::Print, toFile).Expect(PrinterDialog::Print, Cancelled());
+  PagePrintout printout(printer, 5);
+  printout.dialogFrom = 1;
+  printout.dialogTo = 5;
+  ASSERT_TRUE(printer.Print(nullptr, printout, true));
+  EXPECT_EQ(printout.Pages(), (std::vector<int32_t>{2, 3}));
+  EXPECT_TRUE(printer.IsPdf());
+  EXPECT_EQ(testing_support::PdfPageCount(dir.File("range.pdf")), 2);
+  ASSERT_EQ(dialogs.Shown().size(), 1u);
+  EXPECT_EQ(dialogs.Shown()[0].device, "LaserA");
+  EXPECT_EQ(dialogs.Shown()[0].minPage, 1);
+  EXPECT_EQ(dialogs.Shown()[0].maxPage, 5);
+
+  PagePrintout again(printer, 5);
+  EXPECT_FALSE(printer.Print(nullptr, again, true));
+  EXPECT_TRUE(again.seen.empty());
+}
+
+// The black pixels' box of a grey image, and the row of the thin line across its middle.
+struct Marks {
+  int blockLeft = -1, blockTop = -1, blockRight = -1, blockBottom = -1;
+  int lineRow = -1;
+};
+Marks MarksOf(int w, int h, const std::function<int(int, int)>& grey) {
+  Marks m;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (y < h / 2 || grey(x, y) >= 128) continue;  // the block lies in the lower half
+      if (m.blockLeft < 0 || x < m.blockLeft) m.blockLeft = x;
+      if (m.blockTop < 0) m.blockTop = y;
+      m.blockRight = std::max(m.blockRight, x);
+      m.blockBottom = std::max(m.blockBottom, y);
+    }
+  for (int y = h / 20; y < h / 5 && m.lineRow < 0; ++y)
+    if (grey(w / 2, y) < 128) m.lineRow = y;
+  return m;
+}
+
+TEST(PlatformPreview, APreviewPageLooksLikeThePrintedPage) {
+  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  testing_support::TempDir dir;
+  ScopedPrinterList list({});
+  Printer printer;
+  {
+    PagePrintout printout(printer, 3);
+    ASSERT_TRUE(PrintToFile(printer, printout, dir.File("preview.pdf")));
+  }
+  const int w = 496, h = 701;
+  platform::Bitmap preview(w, h);
+  PagePrintout printout(printer, 3);
+  printer.Data().FromPage = printer.Data().ToPage = 2;
+  ASSERT_TRUE(platform::RenderPreviewPage(printout, printer.PageCaps(), 2, preview));
+  EXPECT_EQ(printout.Pages(), std::vector<int32_t>{2});
+  EXPECT_FALSE(platform::RenderPreviewPage(printout, printer.PageCaps(), 4, preview));  // beyond MaxPage
+
+  platform::Bitmap page2(w, h);
+  ASSERT_TRUE(platform::RenderPreviewPage(printout, printer.PageCaps(), 2, page2));
+  const testing_support::GreyImage pdf = testing_support::RenderPdfPageSized(dir.File("preview.pdf"), 2, w, h);
+  ASSERT_TRUE(pdf.Ok());
+  ASSERT_EQ(pdf.w, w);
+  ASSERT_EQ(pdf.h, h);
+  const Marks printed = MarksOf(w, h, [&](int x, int y) { return pdf.At(x, y); });
+  const Marks shown = MarksOf(w, h, [&](int x, int y) { return page2.PixelAt(x, y).r; });
+  ASSERT_GE(printed.lineRow, 0);
+  EXPECT_NEAR(shown.lineRow, printed.lineRow, 1);
+  EXPECT_NEAR(shown.blockLeft, printed.blockLeft, 1);
+  EXPECT_NEAR(shown.blockTop, printed.blockTop, 1);
+  EXPECT_NEAR(shown.blockRight, printed.blockRight, 1);
+  EXPECT_NEAR(shown.blockBottom, printed.blockBottom, 1);
+
+  // The text stands where the print has it: dark pixels in the same small box.
+  auto textBox = [&](const std::function<int(int, int)>& grey) {
+    Marks m;
+    for (int y = 0; y < h / 10; ++y)
+      for (int x = 0; x < w / 2; ++x)
+        if (grey(x, y) < 128) {
+          if (m.blockLeft < 0 || x < m.blockLeft) m.blockLeft = x;
+          if (m.blockTop < 0) m.blockTop = y;
+          m.blockRight = std::max(m.blockRight, x);
+          m.blockBottom = std::max(m.blockBottom, y);
+        }
+    return m;
+  };
+  const Marks printedText = textBox([&](int x, int y) { return pdf.At(x, y); });
+  const Marks shownText = textBox([&](int x, int y) { return page2.PixelAt(x, y).r; });
+  ASSERT_GE(printedText.blockLeft, 0);
+  EXPECT_NEAR(shownText.blockLeft, printedText.blockLeft, 2);
+  EXPECT_NEAR(shownText.blockRight, printedText.blockRight, 3);
+  EXPECT_NEAR(shownText.blockTop, printedText.blockTop, 2);
+  EXPECT_NEAR(shownText.blockBottom, printedText.blockBottom, 2);
+}
+
+}  // namespace
