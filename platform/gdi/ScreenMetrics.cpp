@@ -1,8 +1,11 @@
 #include "platform/gdi/ScreenMetrics.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QScreen>
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace platform {
@@ -26,6 +29,10 @@ ScreenMetrics GetScreenMetrics() {
       if (dpiY > 0) m.pixelsPerInchY = dpiY;
     }
   }
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    const int extent = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (extent > 0) m.verticalScrollBarWidth = m.horizontalScrollBarHeight = extent;
+  }
   return m;
 }
 
@@ -35,6 +42,9 @@ void SetScreenMetrics(const ScreenMetrics& metrics) {
   m.heightPixels = std::max(m.heightPixels, 1);
   m.pixelsPerInchX = std::max(m.pixelsPerInchX, 1);
   m.pixelsPerInchY = std::max(m.pixelsPerInchY, 1);
+  for (int32_t* part : {&m.verticalScrollBarWidth, &m.horizontalScrollBarHeight, &m.borderWidth, &m.frameWidth,
+                        &m.captionHeight})
+    *part = std::max(*part, 0);
   g_fixed = m;
 }
 
