@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printout.h"
 #include "platform/Text.h"
+#include "platform/WindowImpl.h"
 #include "platform/gdi/PrinterDc.h"
 #include "platform/testing/PrinterSeam.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -176,8 +177,10 @@ const PrinterEntry* FindEntry(const std::string& device, std::string* queue = nu
   return nullptr;
 }
 
-QWidget* DialogParent(const Window*) {
+QWidget* DialogParent(const Window* owner) {
   Application::Ensure();
+  if (owner)
+    if (QWidget* w = detail::WidgetOf(*owner)) return w->window();
   return QApplication::activeWindow();
 }
 

@@ -13,114 +13,13 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/testing/PrinterSeam.h"
+#include "PrintTestSupport.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-using platform::Printer;
-using platform::PrinterEntry;
-using platform::PrinterState;
-using platform::testing::PrinterDialog;
-using platform::testing::PrinterDialogAnswer;
-using platform::testing::ScopedPrinterList;
-using platform::testing::ScriptedPrinterDialogs;
-
-PrinterEntry Cups(const char* name, PrinterState state, bool isDefault) {
-  return PrinterEntry{name, "Zelto Laser 9", "Room 2", state, isDefault};
-}
-
-PrinterDialogAnswer FileAnswer(const std::string& path) {
-  PrinterDialogAnswer a;
-  a.file = path;
-  return a;
-}
-
-PrinterDialogAnswer Cancelled() {
-  PrinterDialogAnswer a;
-  a.ok = false;
-  return a;
-}
-
-// A page window's printout in small: the page range lives in the printer's data, which the
-// printout sets in BeginPrinting and may change on any page; each page maps 800 x 1131
-// logical units onto the band and draws "Page n", a block and a line at y = 100 + 10 n.
-class PagePrintout : public platform::Printout {
- public:
-  struct Seen {
-    int32_t page, from, to;
-    platform::Rect band;
-  };
-
-  PagePrintout(Printer& printer, int32_t maxPage) : Printout("pages"), printer_(printer), maxPage_(maxPage) {}
-
-  std::function<void(int32_t page, platform::PrintData& data)> onPage;
-  int32_t dialogFrom = 0, dialogTo = 0;
-  std::vector<Seen> seen;
-
-  void GetDialogInfo(int32_t& minPage, int32_t& maxPage, int32_t& fromPage, int32_t& toPage) override {
-    minPage = dialogFrom ? 1 : 0;
-    maxPage = dialogFrom ? 5 : 0;
-    fromPage = dialogFrom;
-    toPage = dialogTo;
-  }
-  void BeginPrinting() override {
-    printer_.Data().MinPage = 1;
-    printer_.Data().MaxPage = maxPage_;
-  }
-  bool HasPage(int32_t page) override {
-    return printer_.Data().MinPage <= page && page <= printer_.Data().MaxPage;
-  }
-  void PrintPage(int32_t page, platform::Rect& band, uint32_t) override {
-    platform::PrintData& data = printer_.Data();
-    const int32_t from = data.FromPage, to = data.ToPage;
-    data.FromPage = data.ToPage = page;
-    seen.push_back({page, data.FromPage, data.ToPage, band});
-    if (onPage) onPage(page, data);
-    if (seen.size() <= 4) Draw(*GetDc(), band, page);  // a long run only counts its pages
-    data.FromPage = from;
-    data.ToPage = to;
-  }
-
-  static void Draw(platform::Dc& dc, const platform::Rect& band, int32_t page) {
-    dc.SetMapMode(platform::MapMode::Anisotropic);
-    dc.SetWindowExt({800, 1131});
-    dc.SetViewportExt({band.right - band.left, band.bottom - band.top});
-    dc.SetBackMode(platform::BackMode::Transparent);
-    platform::FontSpec font;
-    font.height = 40;
-    font.width = 20;
-    font.charset = platform::kShiftJisCharset;
-    font.pitchAndFamily = platform::kFixedPitch | platform::kFamilyModern;
-    dc.SelectFont(font);
-    const std::string text = "Page " + std::to_string(page);
-    dc.TextOut({90, 20}, text.c_str(), -1);
-    dc.FillRect({400, 600, 600, 800}, platform::Brush{platform::BrushStyle::Solid, platform::Colour(0, 0, 0)});
-    dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 1, platform::Colour(0, 0, 0)});
-    dc.MoveTo({90, 100 + 10 * page});
-    dc.LineTo({790, 100 + 10 * page});
-  }
-
-  std::vector<int32_t> Pages() const {
-    std::vector<int32_t> out;
-    for (const Seen& s : seen) out.push_back(s.page);
-    return out;
-  }
-
- private:
-  Printer& printer_;
-  int32_t maxPage_;
-};
-
-// Prints to the PDF printer, answering its question for the file name with `path`.
-bool PrintToFile(Printer& printer, platform::Printout& printout, const std::string& path) {
-  ScriptedPrinterDialogs dialogs;
-  dialogs.Expect(PrinterDialog::FileName, FileAnswer(path));
-  const bool ok = printer.Print(nullptr, printout, false);
-  EXPECT_EQ(dialogs.Pending(), 0u);
-  EXPECT_EQ(dialogs.Shown().size(), 1u);
-  return ok;
-}
+using namespace printtest;
 
 // Counts change notices, as the application's settings-change handler would.
 struct NoticeCounter {
@@ -401,80 +300,6 @@ TEST(PlatformPrinter, ThePrintDialogOffersTheRangeAndMayChooseThePdfPrinter) {
   PagePrintout again(printer, 5);
   EXPECT_FALSE(printer.Print(nullptr, again, true));
   EXPECT_TRUE(again.seen.empty());
-}
-
-// The black pixels' box of a grey image, and the row of the thin line across its middle.
-struct Marks {
-  int blockLeft = -1, blockTop = -1, blockRight = -1, blockBottom = -1;
-  int lineRow = -1;
-};
-Marks MarksOf(int w, int h, const std::function<int(int, int)>& grey) {
-  Marks m;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (y < h / 2 || grey(x, y) >= 128) continue;  // the block lies in the lower half
-      if (m.blockLeft < 0 || x < m.blockLeft) m.blockLeft = x;
-      if (m.blockTop < 0) m.blockTop = y;
-      m.blockRight = std::max(m.blockRight, x);
-      m.blockBottom = std::max(m.blockBottom, y);
-    }
-  for (int y = h / 20; y < h / 5 && m.lineRow < 0; ++y)
-    if (grey(w / 2, y) < 128) m.lineRow = y;
-  return m;
-}
-
-TEST(PlatformPreview, APreviewPageLooksLikeThePrintedPage) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
-  testing_support::TempDir dir;
-  ScopedPrinterList list({});
-  Printer printer;
-  {
-    PagePrintout printout(printer, 3);
-    ASSERT_TRUE(PrintToFile(printer, printout, dir.File("preview.pdf")));
-  }
-  const int w = 496, h = 701;
-  platform::Bitmap preview(w, h);
-  PagePrintout printout(printer, 3);
-  printer.Data().FromPage = printer.Data().ToPage = 2;
-  ASSERT_TRUE(platform::RenderPreviewPage(printout, printer.PageCaps(), 2, preview));
-  EXPECT_EQ(printout.Pages(), std::vector<int32_t>{2});
-  EXPECT_FALSE(platform::RenderPreviewPage(printout, printer.PageCaps(), 4, preview));  // beyond MaxPage
-
-  platform::Bitmap page2(w, h);
-  ASSERT_TRUE(platform::RenderPreviewPage(printout, printer.PageCaps(), 2, page2));
-  const testing_support::GreyImage pdf = testing_support::RenderPdfPageSized(dir.File("preview.pdf"), 2, w, h);
-  ASSERT_TRUE(pdf.Ok());
-  ASSERT_EQ(pdf.w, w);
-  ASSERT_EQ(pdf.h, h);
-  const Marks printed = MarksOf(w, h, [&](int x, int y) { return pdf.At(x, y); });
-  const Marks shown = MarksOf(w, h, [&](int x, int y) { return page2.PixelAt(x, y).r; });
-  ASSERT_GE(printed.lineRow, 0);
-  EXPECT_NEAR(shown.lineRow, printed.lineRow, 1);
-  EXPECT_NEAR(shown.blockLeft, printed.blockLeft, 1);
-  EXPECT_NEAR(shown.blockTop, printed.blockTop, 1);
-  EXPECT_NEAR(shown.blockRight, printed.blockRight, 1);
-  EXPECT_NEAR(shown.blockBottom, printed.blockBottom, 1);
-
-  // The text stands where the print has it: dark pixels in the same small box.
-  auto textBox = [&](const std::function<int(int, int)>& grey) {
-    Marks m;
-    for (int y = 0; y < h / 10; ++y)
-      for (int x = 0; x < w / 2; ++x)
-        if (grey(x, y) < 128) {
-          if (m.blockLeft < 0 || x < m.blockLeft) m.blockLeft = x;
-          if (m.blockTop < 0) m.blockTop = y;
-          m.blockRight = std::max(m.blockRight, x);
-          m.blockBottom = std::max(m.blockBottom, y);
-        }
-    return m;
-  };
-  const Marks printedText = textBox([&](int x, int y) { return pdf.At(x, y); });
-  const Marks shownText = textBox([&](int x, int y) { return page2.PixelAt(x, y).r; });
-  ASSERT_GE(printedText.blockLeft, 0);
-  EXPECT_NEAR(shownText.blockLeft, printedText.blockLeft, 2);
-  EXPECT_NEAR(shownText.blockRight, printedText.blockRight, 3);
-  EXPECT_NEAR(shownText.blockTop, printedText.blockTop, 2);
-  EXPECT_NEAR(shownText.blockBottom, printedText.blockBottom, 2);
 }
 
 }  // namespace
