@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/Preview.h"
 #include "platform/Printout.h"
-#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/PrinterDc.h"
 #include "platform/testing/PrinterSeam.h"
 #include "PrintTestSupport.h"
 #include "tests/support/PdfTools.h"
@@ -162,12 +161,32 @@ TEST(PlatformPrinter, ThePageLoopAsksForEachPageAfresh) {
   }
 }
 
+// Qt's PDF engine takes a fresh megabyte buffer per page, which the address sanitizer's
+// allocator maps and faults in anew each time: 32000 pages take minutes there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlowPdfPages = true;
+#elif defined(__has_feature)
+constexpr bool kSlowPdfPages = __has_feature(address_sanitizer);
+#else
+constexpr bool kSlowPdfPages = false;
+#endif
+
 TEST(PlatformPrinter, APrintoutThatNeverEndsStopsAtTheLimit) {
   testing_support::TempDir spool;
   ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)}, spool.Path());
   Printer printer;
+  auto endless = [](int32_t, platform::PrintData& d) { d.MaxPage = 1 << 30; };
+  {
+    // The loop's own limit, on a short run.
+    PagePrintout printout(printer, 1);
+    printout.onPage = endless;
+    auto dc = platform::PrinterDc::CreatePdf(spool.File("five.pdf").c_str(), "five");
+    EXPECT_EQ(platform::PrintPages(printout, *dc, 1, 1 << 30, 5), 5);
+    EXPECT_EQ(printout.Pages(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  }
+  if (kSlowPdfPages) GTEST_SKIP() << "32000 PDF pages are too slow under the address sanitizer";
   PagePrintout printout(printer, 1);
-  printout.onPage = [](int32_t, platform::PrintData& d) { d.MaxPage = 1 << 30; };
+  printout.onPage = endless;
   ASSERT_TRUE(printer.Print(nullptr, printout, false));
   EXPECT_EQ(printout.seen.size(), static_cast<size_t>(Printer::kMaxPages));
   EXPECT_EQ(printout.seen.back().page, Printer::kMaxPages);
