@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QRadioButton>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +17,8 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/PrinterDc.h"
 #include "platform/testing/PrinterSeam.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/WindowDriver.h"
 #include "PrintTestSupport.h"
 #include "tests/support/PdfTools.h"
 #include "tests/support/TestFiles.h"
@@ -319,6 +326,71 @@ TEST(PlatformPrinter, ThePrintDialogOffersTheRangeAndMayChooseThePdfPrinter) {
   PagePrintout again(printer, 5);
   EXPECT_FALSE(printer.Print(nullptr, again, true));
   EXPECT_TRUE(again.seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace printtest;
+
+// Real dialogs for once: the test answers them itself from inside their modal run.
+struct RealDialogs {
+  RealDialogs() { platform::testing::ForbidRealMessageBoxes(false); }
+  ~RealDialogs() { platform::testing::ForbidRealMessageBoxes(true); }
+};
+
+// Runs `answer` on the modal dialog once it is up.
+void AnswerDialog(std::function<void(QDialog&)> answer) {
+  platform::testing::RunSoon([answer = std::move(answer)] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      ADD_FAILURE() << "no modal dialog";
+      return;
+    }
+    answer(*dialog);
+  });
+}
+
+TEST(PlatformPrinter, ThePlatformsOwnSetupAndFileDialogsTakeTheUsersChoice) {
+  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  testing_support::TempDir dir;
+  ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)});
+  Printer printer;
+  RealDialogs real;
+
+  // Set-up: the PDF printer is offered; choose it and landscape.
+  AnswerDialog([](QDialog& d) {
+    auto* printers = d.findChild<QComboBox*>();
+    ASSERT_NE(printers, nullptr);
+    ASSERT_EQ(printers->count(), 2);
+    EXPECT_EQ(printers->itemText(0), "LaserA");
+    EXPECT_EQ(printers->itemText(1), platform::kPdfPrinterName);
+    printers->setCurrentIndex(1);
+    for (QRadioButton* b : d.findChildren<QRadioButton*>())
+      if (b->text() == "Landscape") b->setChecked(true);
+    d.accept();
+  });
+  ASSERT_TRUE(printer.Setup(nullptr));
+  EXPECT_TRUE(printer.IsPdf());
+  EXPECT_TRUE(printer.IsLandscape());
+  AnswerDialog([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(printer.Setup(nullptr));
+  EXPECT_TRUE(printer.IsPdf());
+
+  // The file question: a name without extension gets ".pdf".
+  const std::string chosen = dir.File("wide");
+  AnswerDialog([chosen](QDialog& d) {
+    auto* files = qobject_cast<QFileDialog*>(&d);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(QString::fromStdString(chosen));
+    QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);  // as the Save button does
+  });
+  PagePrintout printout(printer, 1);
+  ASSERT_TRUE(printer.Print(nullptr, printout, false));
+  const testing_support::GreyImage page = testing_support::RenderPdfPage(chosen + ".pdf", 1, 20);
+  ASSERT_TRUE(page.Ok());
+  EXPECT_GT(page.w, page.h);  // printed in landscape
 }
 
 }  // namespace
