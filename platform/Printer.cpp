@@ -233,7 +233,7 @@ std::string AskPdfFileName(const Window* owner, const std::string& device) {
   const std::string utf8 = dialog.selectedFiles().front().toStdString();
   std::string cp932;
   if (!Utf8ToCp932Exact(utf8, cp932)) {
-    ShowPrintError(owner, "This file name cannot be used: " + Utf8ToCp932(utf8));
+    ShowPrintError(owner, "This file name cannot be used:\n" + Utf8ToCp932(utf8));
     return std::string();
   }
   return cp932;
