@@ -4,6 +4,7 @@
 
 #include "analysis/EventAnalyzer.h"
 #include "core/IniFile.h"
+#include "core/PaintGuard.h"
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
@@ -77,6 +78,7 @@ void GlobalObject::CreateAll() {
   }  // a given directory that does not fit leaves none, so no file is read or written elsewhere
   for (int32_t i = 0; i < KeywordTableCount; ++i) tables_[i] = ::GetKeywordTable(i);
 
+  PaintGuard::GuardWindowPaints();  // a message asked for while a window paints waits for the paint
   gZeltoLib = new ZeltoLib();  // texts in Japanese and English, language English
   SetReportTextSource(ReportTextFromLib);
   SetReportErrorSink(ShowReportError);

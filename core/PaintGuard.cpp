@@ -1,5 +1,7 @@
 #include "core/PaintGuard.h"
 
+#include "platform/Window.h"
+
 #include <utility>
 #include <vector>
 
@@ -32,4 +34,11 @@ void PaintGuard::RunWhenNotPainting(std::function<void()> action) {
     return;
   }
   action();
+}
+
+void PaintGuard::GuardWindowPaints() {
+  platform::SetPaintScope([](void (*paint)(void*), void* context) {
+    PaintGuard guard;
+    paint(context);
+  });
 }

@@ -16,4 +16,6 @@ class PaintGuard {
   static bool IsPainting();
   // Runs action now when no paint is going on, else when the outermost guard ends.
   static void RunWhenNotPainting(std::function<void()> action);
+  // Puts every window's Paint inside a guard (once, when the program starts).
+  static void GuardWindowPaints();
 };

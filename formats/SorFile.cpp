@@ -591,7 +591,9 @@ int32_t SorFile::BuildSorImage(ZeltoOtdrData& trace) {
       out.WriteI16(Low16(ValueOr0(e.SpliceLoss)));
       out.WriteI32(reflectance);
       const char kind = reflectance == 0 ? '0' : (rt.Rows[k].ReturnLossBound != 0 ? '2' : '1');
-      const char code[6] = {kind, 'F', '9', '9', '9', '9'};
+      // Other readers find the end of the fibre by the "E" of its code; the rest were found by software.
+      const char how = e.Role == EventRoleEnd ? 'E' : 'F';
+      const char code[6] = {kind, how, '9', '9', '9', '9'};
       out.WriteBytes(code, 6);
       out.WriteBytes(technique, 2);
       const size_t len = strnlen(e.Comment, kEventCommentLength);

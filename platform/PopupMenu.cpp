@@ -98,6 +98,8 @@ void FillQMenu(QMenu& menu, const PopupMenu& items) {
 
 PopupMenu::PopupMenu() : pictures_(std::make_unique<Pictures>()) {}
 PopupMenu::~PopupMenu() = default;
+PopupMenu::PopupMenu(PopupMenu&&) noexcept = default;
+PopupMenu& PopupMenu::operator=(PopupMenu&&) noexcept = default;
 
 void PopupMenu::AppendString(int32_t id, const char* cp932Text, uint32_t flags) {
   PopupItem item;

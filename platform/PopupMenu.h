@@ -45,6 +45,8 @@ class PopupMenu {
   ~PopupMenu();
   PopupMenu(const PopupMenu&) = delete;
   PopupMenu& operator=(const PopupMenu&) = delete;
+  PopupMenu(PopupMenu&&) noexcept;
+  PopupMenu& operator=(PopupMenu&&) noexcept;
 
   void AppendString(int32_t id, const char* cp932Text, uint32_t flags = 0);
   // The bitmap is copied.

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "platform/WindowImpl.h"
 #include "platform/gdi/FontMapper.h"
@@ -59,6 +60,7 @@ struct WindowImpl : public QObject {
   bool sizeKnown = false;
   QSize lastSize;
   bool inEvSize = false;
+  bool exposeOnResize = true;  // false while a move without redraw resizes the widget
   std::vector<std::function<void()>> afterSize;
 
   struct Timer {
@@ -134,6 +136,7 @@ std::vector<std::function<void()>>& AfterPaint() {
 }
 
 HandlerScope* g_scope = nullptr;
+ModalObserver g_modalObserver = nullptr;
 
 QColor ToQColor(Colour c) { return QColor(c.r, c.g, c.b); }
 Rect ToRect(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
@@ -273,11 +276,12 @@ class AppFilter : public QObject {
       if (press && k->spontaneous()) Application::PreDispatch(AppMessage{AppMessage::MenuIdle, static_cast<int32_t>(vk), nullptr});
       return false;
     }
-    if (receiver != first) return false;
+    auto* target = qobject_cast<QWidget*>(receiver);
+    if (!target || (first ? target != first : !target->isWindow())) return false;
     if (!k->isAutoRepeat() || press) NoteKey(vk, press);
     NoteModifiers(k->modifiers());
     if (vk == kVkShift || vk == kVkControl || vk == kVkMenu) NoteKey(vk, press);
-    Window* w = WindowOf(static_cast<QWidget*>(receiver));
+    Window* w = WindowOf(target);
     if (!w) return false;
     const uint64_t id = WeakIdOf(*w);
     const uint32_t repeat = static_cast<uint32_t>(std::max(1, k->count()));
@@ -322,6 +326,11 @@ void EnsureAppFilter() {
   Application::Ensure();
   filter = new AppFilter;
   qApp->installEventFilter(filter);
+  // A message box owned by a window opens over that window's top-level window.
+  SetMessageBoxOwnerResolver([](const Window* owner) -> void* {
+    QWidget* frame = owner ? FrameWidgetOf(*owner) : nullptr;
+    return frame ? frame->window() : nullptr;
+  });
 }
 
 Qt::WindowFlags TopLevelFlags(uint32_t style) {
@@ -404,6 +413,7 @@ void WindowImpl::DestroyNow() {
   invalid = QRegion();
   sizeKnown = false;
   destroyPending = false;
+  endPending = false;
   destroying = false;
   if (Application::MainWindow() == self) {
     Application::SetMainWindow(nullptr);
@@ -440,7 +450,7 @@ void WindowImpl::SizeChanged(bool exposeNew) {
   lastSize = size;
   ResizeImage(exposeNew);
   uint32_t kind = kSizeRestored;
-  if (QWidget* f = Frame(); f && f->isWindow()) {
+  if (QWidget* f = Frame()) {  // a top-level window or an MDI sub-window
     if (f->windowState() & Qt::WindowMinimized) kind = kSizeMinimized;
     else if (f->windowState() & Qt::WindowMaximized) kind = kSizeMaximized;
   }
@@ -534,8 +544,11 @@ void WindowImpl::Place(const QRect& outer, bool move, bool size, bool redrawExpo
   if (top) margins = f->frameGeometry().size() - f->geometry().size();
   if (size) {
     QSize s(std::max(0, outer.width() - margins.width()), std::max(0, outer.height() - margins.height()));
+    const bool saved = exposeOnResize;
+    exposeOnResize = redrawExposed;
     if (top && !(style & kWsThickFrame) && own) f->setFixedSize(s);
     else f->resize(s);
+    exposeOnResize = saved;
   }
   if (move) {
     QPoint at = outer.topLeft();
@@ -558,13 +571,15 @@ bool WindowImpl::eventFilter(QObject* watched, QEvent* e) {
       const Point p{q.x(), q.y()};
       const uint32_t keys = ModKeysOf(m->buttons(), m->modifiers());
       Window* w = self;
+      // Read before the handler runs: it may delete this window.
+      const bool ownWidget = own != nullptr;
       if (e->type() == QEvent::MouseMove) {
         if (Application::PreDispatch(AppMessage{AppMessage::MouseMove, 0, w})) return true;
-        return !Dispatch(*w, [&] { w->EvMouseMove(keys, p); }) || own;
+        return !Dispatch(*w, [&] { w->EvMouseMove(keys, p); }) || ownWidget;
       }
       const bool left = m->button() == Qt::LeftButton;
       const bool right = m->button() == Qt::RightButton;
-      if (!left && !right) return own;
+      if (!left && !right) return ownWidget;
       bool passOn = true;
       if (e->type() == QEvent::MouseButtonPress) {
         passOn = Dispatch(*w, [&] { left ? w->EvLButtonDown(keys, p) : w->EvRButtonDown(keys, p); });
@@ -573,10 +588,10 @@ bool WindowImpl::eventFilter(QObject* watched, QEvent* e) {
       } else {
         passOn = Dispatch(*w, [&] { left ? w->EvLButtonDblClk(keys, p) : w->EvRButtonDblClk(keys, p); });
       }
-      return !passOn || own;
+      return !passOn || ownWidget;
     }
     case QEvent::Resize:
-      if (watched == widget.data()) SizeChanged(true);
+      if (watched == widget.data()) SizeChanged(exposeOnResize);
       return false;
     case QEvent::Close: {
       // The window decides: EvClose asks CanClose and destroys it when allowed.
@@ -685,6 +700,8 @@ int64_t TimerPeriodOf(const Window& w, int32_t id) {
   return it == impl->timers.end() ? -1 : static_cast<int64_t>(it->second.period);
 }
 
+void SetModalObserver(ModalObserver observer) { g_modalObserver = observer; }
+
 int32_t DeliveredPostCount() { return g_delivered; }
 int32_t PendingPostCount() { return g_pending; }
 
@@ -765,12 +782,17 @@ bool Window::Create() {
   QRect outer = d.placement;
   if (top && (outer.width() <= 0 || outer.height() <= 0)) outer.setSize(QSize(320, 240));
   if (top) {
-    QSize client(outer.width(), outer.height());
+    // The platform window is made now so that its frame is known: the placement is the outer size.
+    w->winId();
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    QSize client(std::max(0, outer.width() - frame.width()), std::max(0, outer.height() - frame.height()));
     if (d.own && !(d.style & kWsThickFrame)) w->setFixedSize(client);
     else w->resize(client);
     w->move(outer.topLeft());
   } else {
     w->setGeometry(QRect(outer.topLeft() + detail::ClientOriginOf(*d.parent), outer.size()));
+    // Qt shows a child with its parent unless it was hidden: one made without kWsVisible is.
+    if (!(d.style & kWsVisible)) d.Frame()->hide();
   }
   d.ResizeImage(false);
   d.invalid = QRegion(d.ClientQRect());
@@ -1027,7 +1049,14 @@ void Window::UpdateWindow() {
   WindowImpl& d = *impl_;
   if (!d.widget || d.invalid.isEmpty() || !d.widget->isVisible()) return;
   const int b = d.Border();
-  d.widget->repaint(d.invalid.translated(b, b));
+  const QRegion region = d.invalid.translated(b, b);
+  d.widget->repaint(region);
+  // Qt paints nothing until the display has exposed the window; Paint runs all the same, and the
+  // screen shows its image once the window is exposed.
+  if (d.widget && !d.invalid.isEmpty()) {
+    d.PaintInvalid();
+    if (d.widget) d.widget->update(region);
+  }
 }
 
 void Window::SetFocus() {
@@ -1094,6 +1123,10 @@ int32_t Window::BeginModal() {
   if (!Create()) return -1;
   if (d.endPending) {
     d.endPending = false;
+    if (detail::g_modalObserver) {
+      detail::g_modalObserver(d.weakId, true, 0);
+      detail::g_modalObserver(d.weakId, false, d.endCode);
+    }
     return d.endCode;
   }
   const uint64_t id = d.weakId;
@@ -1105,8 +1138,10 @@ int32_t Window::BeginModal() {
   else top->show();
   QEventLoop loop;
   d.modalLoops.push_back(&loop);
+  if (detail::g_modalObserver) detail::g_modalObserver(id, true, 0);
   const int code = loop.exec();
   Window* w = detail::FromWeakId(id);
+  if (detail::g_modalObserver) detail::g_modalObserver(id, false, code);
   if (!w) return code;
   auto& loops = w->impl_->modalLoops;
   loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
@@ -1169,6 +1204,7 @@ void Window::EvKillFocus(Window*) {}
 void Window::EvTimer(int32_t) {}
 bool Window::EvCommand(int32_t) { return false; }
 void Window::EvChildNotify(int32_t, int32_t) {}
+void Window::EvCtlColor(Window&, int32_t, Colour&, Colour&) {}
 
 void Window::DefaultProcessing() {
   for (detail::HandlerScope* s = detail::g_scope; s; s = s->outer_) {

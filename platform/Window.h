@@ -7,11 +7,12 @@
 //   Paint on a device context over the image, clipped to the region, and shows the image. A
 //   ClientDc draws into the same image outside painting and what it drew reaches the screen, so
 //   marks drawn and erased outside Paint stay exact.
-// - Handlers run one at a time. A window closed or destroyed from inside one of its own handlers
-//   (or its children's) goes once that handler has returned.
+// - A window closed or destroyed from inside one of its own handlers (or its children's) goes
+//   once that handler has returned.
 // - ShowWindow, SetFocus, MoveWindow and SetWindowPos asked while any window paints run after
-//   the paint. A size asked inside EvSize runs after EvSize returns; a size that does not change
-//   sends no EvSize.
+//   the paint; Paint runs inside the program's paint scope (SetPaintScope).
+// - A size asked inside EvSize runs after EvSize returns; a size that does not change sends no
+//   EvSize.
 // - EvShowWindow comes only for ShowWindow on that window (and creation with kWsVisible), not
 //   when a parent appears.
 // - Posted commands and closes go through a weak reference: one whose window is gone is dropped.
@@ -102,6 +103,15 @@ struct MinMaxInfo {
 // The end code a modal run returns when its window is closed without EndModal.
 inline constexpr int32_t kModalCancel = 2;
 
+// Kinds of control whose colours EvCtlColor asks for.
+inline constexpr int32_t kCtlColorMsgBox = 0;
+inline constexpr int32_t kCtlColorEdit = 1;
+inline constexpr int32_t kCtlColorListBox = 2;
+inline constexpr int32_t kCtlColorButton = 3;  // push buttons, check boxes, radio buttons, group boxes
+inline constexpr int32_t kCtlColorDialog = 4;
+inline constexpr int32_t kCtlColorScrollBar = 5;
+inline constexpr int32_t kCtlColorStatic = 6;
+
 class Window {
  public:
   // Not shown yet: Create makes it (a child is made with its parent's Create when the parent's
@@ -111,11 +121,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // --- Before creation (and after: they then apply at once) ---
+  // --- Before creation ---
+  // After creation a new style changes only the tab stop and the enabled state.
   void SetStyle(uint32_t style);
   uint32_t Style() const;
   // The outer rectangle: x, y in the parent's client coordinates (the screen's for a top-level
-  // window), width and height including border and caption.
+  // window), width and height including border and caption. After creation: MoveWindow.
   void SetPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
   void SetId(int32_t id);
   int32_t Id() const;
@@ -237,6 +248,9 @@ class Window {
   virtual bool EvCommand(int32_t id);
   // A child's notification (a scroll bar's scroll code, a control's change); the base ignores it.
   virtual void EvChildNotify(int32_t childId, int32_t code);
+  // Asked for the colours of a child control (kind: one of the kCtlColor values) before it
+  // shows: text and back come in as the system's and may be changed. The base leaves them.
+  virtual void EvCtlColor(Window& control, int32_t kind, Colour& text, Colour& back);
 
  protected:
   // Inside an input or key handler: let the platform's own handling run as well (a control

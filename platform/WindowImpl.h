@@ -63,6 +63,12 @@ class HandlerScope {
 // Runs action now, or after the outermost paint when a paint is going on.
 void RunWhenNotPainting(std::function<void()> action);
 
+// Told when a modal run of a window (by its weak id) begins, after the window shows, and when it
+// ends, with the end code (the window may be gone by then). The scripted dialogs of the tests
+// watch here.
+using ModalObserver = void (*)(uint64_t window, bool begins, int32_t code);
+void SetModalObserver(ModalObserver observer);
+
 // Test drivers: paint calls, timers, the posted-message count.
 int AddPaintObserver(Window& window, std::function<void(bool erase, const Rect& rect)> observer);
 void RemovePaintObserver(Window& window, int observer);

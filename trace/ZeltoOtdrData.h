@@ -308,6 +308,7 @@ class ZeltoOtdrData : public OtdrFileData, public OtdrDataData {
   // Event entries <-> the instrument-style tables. mode 1 after a fresh search, 0 after a
   // recomputation. Returns the entry count.
   int32_t LoadEventsFromTables(int32_t mode);
+  // Rebuilds the rows from the entries; the fibre totals of the result table are kept.
   void StoreEventsToTables();
   // A new automatic search that keeps comments, section IORs and REF; 0 when REF lies at or
   // beyond the fibre end.

@@ -196,9 +196,17 @@ int32_t ZeltoOtdrData::LoadEventsFromTables(int32_t mode) {
 
 void ZeltoOtdrData::StoreEventsToTables() {
   if (!HasBlock()) return;
-  ClearEventTables();
   OtdrEventTable& et = *EventTable;
   OtdrResultTable& rt = *ResultTable;
+  // The totals are results of the whole fibre that no entry carries: emptying the tables must
+  // not lose them, or a trace saved as it was loaded would lose its total and return loss.
+  const uint16_t endAtLastSample = rt.EndAtLastSample;
+  const int32_t totalLoss = rt.TotalLoss, totalReturnLoss = rt.TotalReturnLoss, totalUnitLoss = rt.TotalUnitLoss;
+  ClearEventTables();
+  rt.EndAtLastSample = endAtLastSample;
+  rt.TotalLoss = totalLoss;
+  rt.TotalReturnLoss = totalReturnLoss;
+  rt.TotalUnitLoss = totalUnitLoss;
 
   auto writeRow = [&](int32_t n, const OtdrEventData& e, int16_t bound) {
     OtdrEventRow& er = et.Rows[n];

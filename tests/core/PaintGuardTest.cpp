@@ -7,6 +7,8 @@
 #include "GlobalFixture.h"
 #include "core/PaintGuard.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "platform/testing/WindowDriver.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 namespace {
@@ -49,6 +51,24 @@ TEST_F(PaintGuardMessages, TheOneTimeMessageIsShownAfterThePaintAndOnlyOnce) {
   Lib().ShowMessageOnce("third");
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_EQ(boxes.Shown()[0].text, "first");
+}
+
+// Once tied, a window's Paint runs inside a guard: what it asks for runs after the paint.
+TEST(PaintGuard, AWindowsPaintRunsInsideAGuardOnceTied) {
+  struct View : platform::Window {
+    std::string log;
+    void Paint(platform::Dc&, bool, const platform::Rect&) override {
+      PaintGuard::RunWhenNotPainting([this] { log += "deferred "; });
+      log += PaintGuard::IsPainting() ? "painted " : "unguarded ";
+    }
+  } view;
+  view.SetStyle(platform::kWsPopup | platform::kWsVisible);
+  view.SetPlacement(0, 0, 20, 20);
+  PaintGuard::GuardWindowPaints();
+  platform::testing::WindowDriver drive(view);
+  drive.Show();
+  platform::SetPaintScope(nullptr);
+  EXPECT_EQ(view.log, "painted deferred ");
 }
 
 }  // namespace

@@ -496,10 +496,11 @@ TEST(SorWrite, FieldsAsWrittenAndReadBack) {
   ASSERT_EQ(sor.WriteSorFile(path.c_str(), t), 1);
   const Bytes image = ReadBytes(path);
 
-  // Event codes by reflectance and bound flag; an empty comment is written as a blank.
+  // Event codes by reflectance and bound flag, the fibre end marked "E"; an empty comment is
+  // written as a blank.
   const size_t key = BlockOffset(image, "KeyEvents");
   ASSERT_NE(key, 0u);
-  const char* kCodes[] = {"1F9999LS", "0F9999LS", "2F9999LS", "1F9999LS"};
+  const char* kCodes[] = {"1F9999LS", "0F9999LS", "2F9999LS", "1E9999LS"};
   size_t at = key + 2;
   for (int32_t k = 0; k < 4; ++k) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[at + 14]), 8), kCodes[k]) << k;
@@ -547,6 +548,32 @@ TEST(SorWrite, FieldsAsWrittenAndReadBack) {
   EXPECT_STREQ(back.Label, "fibre 12");
   EXPECT_STREQ(back.GetOtherInfo(), "two\nlines");
   EXPECT_STREQ(back.LanguageCode, "JA");
+}
+
+// The fibre end's code takes its first character by the same rule as every other event.
+TEST(SorWrite, TheFibreEndIsMarkedEWhateverItsReflection) {
+  struct Case {
+    int32_t returnLoss;
+    int16_t bound;
+    const char* code;
+  };
+  const Case kCases[] = {{NoValue, 0, "0E9999"}, {14000, 0, "1E9999"}, {14000, 1, "2E9999"}};
+  for (const Case& c : kCases) {
+    RecordingHost host;
+    SorFile sor(host);
+    ZeltoOtdrData t;
+    MakeWritableTrace(t);
+    t.Events[4].ReturnLoss = c.returnLoss;
+    t.ResultTable->Rows[3].ReturnLossBound = c.bound;  // the end's row follows the three events
+    ASSERT_EQ(sor.BuildSorImage(t), 1) << c.code;
+    const Bytes& image = t.RawImage;
+    size_t at = BlockOffset(image, "KeyEvents") + 2;
+    for (int32_t k = 0; k < 4; ++k) {
+      const std::string code(reinterpret_cast<const char*>(&image[at + 14]), 6);
+      EXPECT_EQ(code, k == 3 ? std::string(c.code) : code.substr(0, 1) + "F9999") << c.code << " " << k;
+      at += 22 + std::strlen(reinterpret_cast<const char*>(&image[at + 22])) + 1;
+    }
+  }
 }
 
 TEST(SorWrite, SampleValuesByLevelKindAreHeldInSixteenBits) {

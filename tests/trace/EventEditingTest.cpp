@@ -170,6 +170,24 @@ TEST_F(EventEditing, DeleteEventsCases) {
   EXPECT_EQ(trace.DeleteEvent(7), -1);
 }
 
+// The tables keep their totals through a rebuild from the entries, but an edit recomputes
+// them: whatever they held before has no say in the result.
+TEST_F(EventEditing, AnEditRecomputesTheTotalsTheTablesKept) {
+  ZeltoOtdrData plain, stale;
+  BuildEditableTrace(plain);
+  BuildEditableTrace(stale);
+  OtdrResultTable& kept = *stale.ResultTable;
+  kept.TotalLoss = kept.TotalReturnLoss = kept.TotalUnitLoss = 987654;
+  kept.EndAtLastSample = 1;
+  for (ZeltoOtdrData* t : {&plain, &stale}) ASSERT_EQ(t->DeleteEvent(1), 1);
+  const OtdrResultTable& want = *plain.ResultTable;
+  EXPECT_NE(want.TotalLoss, 987654);
+  EXPECT_EQ(kept.TotalLoss, want.TotalLoss);
+  EXPECT_EQ(kept.TotalReturnLoss, want.TotalReturnLoss);
+  EXPECT_EQ(kept.TotalUnitLoss, want.TotalUnitLoss);
+  EXPECT_EQ(kept.EndAtLastSample, want.EndAtLastSample);
+}
+
 TEST_F(EventEditing, MoveEndToMarkerDeletesWhatLiesBeyondAndKeepsTheComment) {
   trace.Events[3].SetComment("far end");
   trace.SetMarker(MarkerM2, Pos(7000));

@@ -35,6 +35,10 @@ void FillTables(ZeltoOtdrData& t) {
   t.ResultTable->EndReturnLoss = 0;
   t.ResultTable->EndCumulativeLoss = 5400;
   t.ResultTable->EndLossPerDistance = 350;
+  t.ResultTable->EndAtLastSample = 1;
+  t.ResultTable->TotalLoss = 2564;
+  t.ResultTable->TotalReturnLoss = 30279;
+  t.ResultTable->TotalUnitLoss = 341;
 }
 
 TEST(EventTables, LoadBuildsStartEventsAndEndWithNoValues) {
@@ -120,6 +124,11 @@ TEST(EventTables, StoreWritesTheEntriesBackWithNoValuesAsZero) {
   EXPECT_EQ(rt.EndReturnLoss, 0);
   EXPECT_EQ(rt.EndCumulativeLoss, 5400);
   EXPECT_EQ(et.Rows[3].Code, kEmptyEventCode);
+  // No entry carries the fibre totals: the tables keep them through the rebuild.
+  EXPECT_EQ(rt.EndAtLastSample, 1);
+  EXPECT_EQ(rt.TotalLoss, 2564);
+  EXPECT_EQ(rt.TotalReturnLoss, 30279);
+  EXPECT_EQ(rt.TotalUnitLoss, 341);
 
   // And back: the same entries.
   OtdrEventData first[4];

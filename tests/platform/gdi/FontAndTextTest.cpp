@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <cstdlib>
+#include <string>
 
 #include "GdiTestSupport.h"
+#include "platform/gdi/FontMapper.h"
 #include "platform/gdi/ImageDc.h"
 #include "platform/gdi/ScreenMetrics.h"
 
@@ -47,15 +50,19 @@ TEST(GdiFonts, MadeFontKeepsTheCellSizeAskedFor) {
   Bitmap bmp(4, 4);
   ImageDc dc(bmp);
   for (const Case& c : kCases) {
-    dc.SelectFont(CellFont(c.height, c.width, c.pitchAndFamily, c.charset, c.face));
+    const FontSpec spec = CellFont(c.height, c.width, c.pitchAndFamily, c.charset, c.face);
+    dc.SelectFont(spec);
     TextMetrics m = dc.GetTextMetrics();
-    EXPECT_LE(std::abs(m.averageCharWidth - c.width), 1) << c.height << "x" << c.width;
-    EXPECT_LE(std::abs(m.height - c.height), 1) << c.height << "x" << c.width;
+    // A missing font shows as another family here, not only as a wrong size.
+    const std::string got = QFontInfo(platform::RealiseFont(spec).font).family().toStdString();
+    EXPECT_LE(std::abs(m.averageCharWidth - c.width), 1) << c.height << "x" << c.width << " in " << got;
+    EXPECT_LE(std::abs(m.height - c.height), 1) << c.height << "x" << c.width << " in " << got;
     EXPECT_EQ(m.height, m.ascent + m.descent);
     // A half-width character is one cell and a full-width one two, on the same font.
-    EXPECT_LE(std::abs(dc.GetTextExtent("ABCD", 4).cx - 4 * m.averageCharWidth), 2) << c.height << "x" << c.width;
+    EXPECT_LE(std::abs(dc.GetTextExtent("ABCD", 4).cx - 4 * m.averageCharWidth), 2)
+        << c.height << "x" << c.width << " in " << got;
     EXPECT_LE(std::abs(dc.GetTextExtent("\x93\xFA\x96\x7B", 4).cx - 4 * m.averageCharWidth), 2)
-        << c.height << "x" << c.width;
+        << c.height << "x" << c.width << " in " << got;
   }
 }
 
