@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -56,6 +55,10 @@ struct ListState {
   bool backgroundBusy = false;
   // A background result older than the last read made here is dropped.
   uint64_t generation = 0;
+  // While a set-up or print runs (its dialogs run the event loop), notices wait: a handler
+  // that replaces the printer object must not delete the one that is printing.
+  int busy = 0;
+  bool noticeWaiting = false;
 };
 
 ListState& State() {
@@ -122,12 +125,31 @@ void PostChangeNotice() {
   QMetaObject::invokeMethod(
       app,
       [] {
+        ListState& s = State();
+        if (s.busy > 0) {
+          s.noticeWaiting = true;
+          return;
+        }
         // A copy: the handler may set another handler.
-        auto handler = State().handler;
+        auto handler = s.handler;
         if (handler) handler("windows");
       },
       Qt::QueuedConnection);
 }
+
+// Marks a set-up or print as running; a notice that came meanwhile is posted at its end.
+struct BusyScope {
+  BusyScope() { ++State().busy; }
+  ~BusyScope() {
+    ListState& s = State();
+    if (--s.busy == 0 && s.noticeWaiting) {
+      s.noticeWaiting = false;
+      PostChangeNotice();
+    }
+  }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
 
 void Apply(PrinterList list) {
   ListState& s = State();
@@ -360,6 +382,7 @@ PrintData& Printer::Data() { return impl_->data; }
 const PrintData& Printer::Data() const { return impl_->data; }
 
 bool Printer::Setup(const Window* owner) {
+  BusyScope busy;
   Impl& impl = *impl_;
   testing::PrinterDialogCall call{testing::PrinterDialog::Setup, impl.entry.device, 0, 0};
   if (auto answer = ScriptedAnswer(call)) {
@@ -370,7 +393,10 @@ bool Printer::Setup(const Window* owner) {
     return true;
   }
 
-  const std::vector<PrinterEntry> printers = KnownPrinters();
+  // The list as the dialog opened: a background read may replace the kept one meanwhile.
+  EnsureRead();
+  const PrinterList shown = State().list;
+  const std::vector<PrinterEntry>& printers = shown.printers;
   QDialog dialog(DialogParent(owner));
   dialog.setWindowTitle("Printer Setup");
   auto* printerBox = new QComboBox(&dialog);
@@ -380,7 +406,7 @@ bool Printer::Setup(const Window* owner) {
   auto* paperBox = new QComboBox(&dialog);
   auto fillPapers = [&](int index) {
     paperBox->clear();
-    const std::string queue = index >= 0 ? State().list.queues[static_cast<size_t>(index)] : std::string();
+    const std::string queue = index >= 0 ? shown.queues[static_cast<size_t>(index)] : std::string();
     QList<QPageSize> sizes;
     if (!queue.empty() && !testing::ActivePrinterList()) sizes = QPrinterInfo::printerInfo(QString::fromStdString(queue)).supportedPageSizes();
     if (sizes.isEmpty()) sizes.push_back(QPageSize(QPageSize::A4));
@@ -409,7 +435,7 @@ bool Printer::Setup(const Window* owner) {
 
   const int index = printerBox->currentIndex();
   if (index >= 0 && static_cast<size_t>(index) < printers.size() && printers[index].device != impl.entry.device)
-    impl.Choose(printers[index], State().list.queues[static_cast<size_t>(index)]);
+    impl.Choose(printers[index], shown.queues[static_cast<size_t>(index)]);
   if (paperBox->currentIndex() >= 0) impl.paper = static_cast<QPageSize::PageSizeId>(paperBox->currentData().toInt());
   impl.landscape = landscape->isChecked();
   impl.UpdateCaps();
@@ -417,6 +443,7 @@ bool Printer::Setup(const Window* owner) {
 }
 
 bool Printer::Print(const Window* owner, Printout& printout, bool prompt) {
+  BusyScope busy;
   Impl& impl = *impl_;
   RereadPrinters();
   int32_t minPage = 0, maxPage = 0, fromPage = 0, toPage = 0;

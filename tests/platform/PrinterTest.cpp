@@ -394,3 +394,38 @@ TEST(PlatformPrinter, ThePlatformsOwnSetupAndFileDialogsTakeTheUsersChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace printtest;
+
+TEST(PlatformPrinter, ANoticeWaitsWhileAPrintAsksSoTheHandlerCanReplaceThePrinter) {
+  testing_support::TempDir dir;
+  ScopedPrinterList list({});
+  QCoreApplication::processEvents();
+  auto printer = std::make_unique<Printer>();
+  int notices = 0;
+  // As the application does: a change replaces the printer object.
+  platform::SetPrinterChangeHandler([&](const char*) {
+    ++notices;
+    printer = std::make_unique<Printer>();
+  });
+  list.Set({Cups("LaserA", PrinterState::Idle, false)});  // read again by the print itself
+  RealDialogs real;
+  const std::string file = dir.File("waited.pdf");
+  AnswerDialog([&, file](QDialog& d) {
+    qobject_cast<QFileDialog*>(&d)->selectFile(QString::fromStdString(file));
+    QCoreApplication::processEvents();  // the file dialog's own event loop runs meanwhile
+    EXPECT_EQ(notices, 0);
+    QMetaObject::invokeMethod(&d, "accept", Qt::DirectConnection);
+  });
+  PagePrintout printout(*printer, 1);
+  EXPECT_TRUE(printer->Print(nullptr, printout, false));
+  EXPECT_TRUE(platform::FileExists(file.c_str()));
+  EXPECT_EQ(notices, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(notices, 1);
+  platform::SetPrinterChangeHandler(nullptr);
+}
+
+}  // namespace
