@@ -42,9 +42,8 @@ constexpr char kCreditsList[] =
     "Views, dialogs and printing: the viewer team\n"
     "Cable reports: the report team";
 
-const char* const kKeys[ProjectRCVersion::kKeyCount] = {"ProductName",     "ProductVersion", "LegalCopyright",
-                                                         "SpecialBuild",    "FileDescription", "FileVersion",
-                                                         "InternalName"};
+static_assert(std::size(platform::kVersionKeys) == ProjectRCVersion::kKeyCount);
+// Indexes into the keys of the version data.
 enum KeyIndex : size_t { kProductName, kProductVersion, kLegalCopyright, kSpecialBuild, kFileDescription,
                          kFileVersion, kInternalName };
 
@@ -89,7 +88,8 @@ ProjectRCVersion::~ProjectRCVersion() = default;
 bool ProjectRCVersion::Query(size_t key, const char** value) {
   if (!data_ || key >= kKeyCount) return false;
   char path[96];
-  std::snprintf(path, sizeof path, "\\StringFileInfo\\%08x\\%s", static_cast<unsigned>(translation_), kKeys[key]);
+  std::snprintf(path, sizeof path, "\\StringFileInfo\\%08x\\%s", static_cast<unsigned>(translation_),
+                platform::kVersionKeys[key]);
   if (!data_->QueryValue(path, values_[key])) return false;
   if (value) *value = values_[key].c_str();
   return true;
