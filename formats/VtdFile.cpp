@@ -14,6 +14,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -134,6 +135,7 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
   }
   readIor_ = record.GetIor();
   sectionIorCount_ = 0;
+  labelValueAt_.clear();
   displaySeen_ = 0;
   int32_t keysKnown = 0;
   char key[kLineSize];
@@ -161,6 +163,7 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
       continue;
     }
     ++keysKnown;
+    if (index == KeyLabel && !file_->ByteMode && !file_->EncloseMode) labelValueAt_.push_back(file_->Position());
     value[0] = 0;
     if (!file_->ByteMode && !file_->EncloseMode) file_->ReadValue(value, sizeof value);
     TransferKey(index, value, record);
@@ -266,6 +269,30 @@ int32_t VtdFile::ReadLabel(const char* path, char* buffer, size_t size) {
     }
   }
   return 1;
+}
+
+int32_t VtdFile::Relabel(const char* path, const char* label) {
+  VtdFile reader;
+  ZeltoOtdrData record;
+  if (!record.HasBlock() || reader.Read(path, record) != 1) return 0;
+  std::vector<uint8_t> bytes;
+  if (platform::ReadWholeFile(path, bytes, StdDataFile::kMaxFileSize) != platform::ReadResult::Ok) return 0;
+  const std::string text(label ? label : "", label ? strnlen(label, kLabelLength) : 0);
+  if (reader.labelValueAt_.empty()) {
+    const std::string line = "Label=" + text + "\r\n";
+    bytes.insert(bytes.begin(), line.begin(), line.end());
+  }
+  // From the last line back, so that the earlier offsets still hold.
+  for (auto at = reader.labelValueAt_.rbegin(); at != reader.labelValueAt_.rend(); ++at) {
+    if (*at > bytes.size()) return 0;
+    // Only the value's own line: its line end stays as the file had it.
+    size_t end = *at;
+    while (end < bytes.size() && bytes[end] != '\n') ++end;
+    if (end > *at && bytes[end - 1] == '\r') --end;
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(*at), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(*at), text.begin(), text.end());
+  }
+  return platform::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record) {
