@@ -2,6 +2,7 @@
 // hidden by their flags), Help and Initialize, the colours the user sees and the centring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/HelpRecorder.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "platform/testing/WindowDriver.h"
 #include "tests/core/GlobalFixture.h"
 #include "ui/ZeltoDialog.h"
 
@@ -195,6 +197,23 @@ TEST_F(ZeltoDialogTest, TheDialogIsCentredOnTheScreenAndNotAboveItsTop) {
     EXPECT_EQ(placed.left, (c.width - w) / 2) << c.width;
     EXPECT_EQ(placed.top, std::max(0, (c.height - h) / 2)) << c.height;
   }
+}
+
+TEST_F(ZeltoDialogTest, AChildWindowIsCentredOnTheScreenThroughItsParentsCoordinates) {
+  platform::Window top;
+  top.SetStyle(platform::kWsPopup);
+  top.SetPlacement(100, 50, 600, 500);
+  auto* child = new platform::Window(&top);
+  child->SetStyle(platform::kWsChild | platform::kWsVisible);
+  child->SetPlacement(5, 5, 200, 100);
+  platform::testing::WindowDriver(top).Show();
+  const platform::ScreenMetrics screen = platform::GetScreenMetrics();
+  CenterWindowOnScreen(*child);
+  const platform::Rect r = child->GetWindowRect();
+  EXPECT_EQ(r.left, (screen.widthPixels - 200) / 2);
+  EXPECT_EQ(r.top, (screen.heightPixels - 100) / 2);
+  EXPECT_EQ(r.right - r.left, 200);
+  EXPECT_EQ(r.bottom - r.top, 100);
 }
 
 }  // namespace
