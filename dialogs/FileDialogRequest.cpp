@@ -88,8 +88,10 @@ bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText
 std::string CutToCharacters(std::string_view text, size_t maxBytes) {
   size_t n = 0;
   while (n < text.size()) {
-    const bool pair = platform::IsCp932LeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size();
-    const size_t step = pair ? 2 : 1;
+    const bool lead = platform::IsCp932LeadByte(static_cast<unsigned char>(text[n]));
+    // A lead byte without its trail is half a character that an earlier cut left.
+    if (lead && n + 1 >= text.size()) break;
+    const size_t step = lead ? 2 : 1;
     if (n + step > maxBytes) break;
     n += step;
   }

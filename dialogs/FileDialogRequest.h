@@ -75,7 +75,8 @@ std::string DialogNameText(std::string_view editText);
 // fit Path, nothing is composed: Path is left empty and the result is false.
 bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText);
 
-// At most maxBytes of text, cut before a double-byte character the limit would split.
+// At most maxBytes of text, cut before a double-byte character the limit would split; a lead
+// byte left alone at the end by an earlier cut goes too.
 std::string CutToCharacters(std::string_view text, size_t maxBytes);
 
 // The type combo: one entry per '|'-separated piece of its filter text, in order.

@@ -56,7 +56,8 @@ const platform::ControlTemplate kControls[] = {
     {kIdDlgCancel, ControlKind::Button, 35, "Cancel", 267, 24, 42, 12, 0},
     {kIdDlgHelp, ControlKind::Button, 36, "Help", 267, 39, 42, 12, 0},
     {kLabelOpenDlgFileList, ControlKind::Button, 439, "File", 267, 57, 42, 12, 0},
-    {kLabelOpenDlgEdit, ControlKind::Button, kEditText, "Edit", 267, 75, 42, 12, platform::kCsDisabled},
+    // Disabled by the set-up: a control made disabled keeps the disabled look once enabled.
+    {kLabelOpenDlgEdit, ControlKind::Button, kEditText, "Edit", 267, 75, 42, 12, 0},
 };
 
 const platform::DialogTemplate kTemplate{
@@ -148,7 +149,7 @@ void ZeltoLabelOpenDlg::SetupWindow() {
     if (auto* control = dynamic_cast<platform::Control*>(ChildWithId(row.id))) control->SetText(Text(row.textId));
   }
   editButton_->EnableWindow(false);
-  if (types_->GetSelection() != request_->SelectedType) request_->SelectedType = types_->GetSelection();
+  if (types_->GetSelection() >= 0) request_->SelectedType = types_->GetSelection();
   if (gZeltoResource) {
     files_->SetWindowFont(gZeltoResource->GetFont(kListFontKind));
     files_->SetHorizontalExtent(kExtentCells * gZeltoResource->GetCellWidth(kExtentFontKind));

@@ -84,7 +84,7 @@ void ZeltoOpenDlg::SetupWindow() {
   SetCaption(request_->Caption);
   for (const platform::ControlTemplate& row : kControls)
     if (row.textId != kNoText && row.id > kIdDlgHelp) SetCaptionText(ChildWithId(row.id), row.textId);
-  if (types_->GetSelection() != request_->SelectedType) request_->SelectedType = types_->GetSelection();
+  if (types_->GetSelection() >= 0) request_->SelectedType = types_->GetSelection();
   browser_.Start(*this);
   Refresh();
   labelLine_->SetText("");
