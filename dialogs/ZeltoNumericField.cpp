@@ -25,7 +25,6 @@ ZeltoNumericField::ZeltoNumericField(platform::Dialog& dialog, const NumericFiel
 
 void ZeltoNumericField::Setup() {
   edit_->SetFilter(spec_.Filter);
-  edit_->LimitText(spec_.MaxChars + 1);
   spin_->SetRange(kSpinMiddle - 1, kSpinMiddle + 1);
   spin_->SetPosition(kSpinMiddle);
   edit_->SetText(FormatValue(spec_.Format, *value_).c_str());

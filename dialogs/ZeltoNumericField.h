@@ -39,7 +39,7 @@ class ZeltoNumericField {
   // outlive the dialog.
   ZeltoNumericField(platform::Dialog& dialog, const NumericFieldSpec& spec, double& value);
 
-  // From the dialog's SetupWindow: the filter and the limit, the value in the format.
+  // From the dialog's SetupWindow: the filter, the value in the format.
   void Setup();
   // Before Setup or at any time; the value is clamped to it at the next settling.
   void SetHigh(double high) { spec_.High = high; }

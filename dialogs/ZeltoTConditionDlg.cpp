@@ -22,20 +22,20 @@ const platform::ControlTemplate kControls[] = {
     {kIorLabel, ControlKind::Static, 87, "IOR", 8, 10, 26, 10, platform::kSsNoWrap},
     {kIorEdit, ControlKind::Edit, kNoText, "", 36, 8, 44, 12, 0},
     {kIorSpin, ControlKind::ScrollBar, kNoText, nullptr, 80, 8, 8, 12, 0},
-    {kFilGroup, ControlKind::GroupBox, 88, "FIL", 8, 26, 74, 30, 0},
-    {kFilOn, ControlKind::RadioButton, 89, "ON", 14, 38, 30, 10, platform::kCsGroup},
-    {kFilOff, ControlKind::RadioButton, 90, "OFF", 46, 38, 32, 10, 0},
-    {kMethodGroup, ControlKind::GroupBox, 91, "LSA/TPA", 88, 26, 74, 30, 0},
-    {kLsa, ControlKind::RadioButton, 92, "LSA", 94, 38, 30, 10, platform::kCsGroup},
-    {kTpa, ControlKind::RadioButton, 93, "TPA", 126, 38, 32, 10, 0},
-    {kAutoSearch, ControlKind::CheckBox, 94, "Auto search is automatically executed.", 8, 62, 154, 10, 0},
-    {kIdDlgOk, ControlKind::Button, 34, "OK", 8, 80, 46, 14, platform::kBsDefault},
-    {kIdDlgCancel, ControlKind::Button, 35, "Cancel", 60, 80, 46, 14, 0},
-    {kIdDlgHelp, ControlKind::Button, 36, "Help", 112, 80, 46, 14, 0},
+    {kFilGroup, ControlKind::GroupBox, 88, "FIL", 8, 26, 86, 30, 0},
+    {kFilOn, ControlKind::RadioButton, 89, "ON", 14, 38, 34, 10, platform::kCsGroup},
+    {kFilOff, ControlKind::RadioButton, 90, "OFF", 52, 38, 36, 10, 0},
+    {kMethodGroup, ControlKind::GroupBox, 91, "LSA/TPA", 102, 26, 86, 30, 0},
+    {kLsa, ControlKind::RadioButton, 92, "LSA", 108, 38, 34, 10, platform::kCsGroup},
+    {kTpa, ControlKind::RadioButton, 93, "TPA", 146, 38, 36, 10, 0},
+    {kAutoSearch, ControlKind::CheckBox, 94, "Auto search is automatically executed.", 8, 62, 182, 10, 0},
+    {kIdDlgOk, ControlKind::Button, 34, "OK", 8, 80, 50, 14, platform::kBsDefault},
+    {kIdDlgCancel, ControlKind::Button, 35, "Cancel", 73, 80, 50, 14, 0},
+    {kIdDlgHelp, ControlKind::Button, 36, "Help", 138, 80, 50, 14, 0},
 };
 const platform::DialogTemplate kTemplate{kTConditionDlgTemplateId, 86, "Trace Condition",
                                          platform::kDsCaption | platform::kDsSysMenu | platform::kDsModalFrame,
-                                         40, 40, 170, 100, kControls, std::size(kControls)};
+                                         40, 40, 196, 100, kControls, std::size(kControls)};
 const platform::DialogTemplateRegistration kRegistration(kTemplate);
 
 NumericFieldSpec IorSpec() { return {kIorEdit, kIorSpin, "0-9.-", "%7.5lf", 7, 1.0, 1.99999, 0.00001, true}; }

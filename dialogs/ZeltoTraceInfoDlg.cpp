@@ -90,7 +90,6 @@ void ZeltoTraceInfoDlg::SetupWindow() {
   const ZeltoOtdrData* trace = gOtdrDataList ? gOtdrDataList->GetTrace(-1) : nullptr;
   for (int32_t i = 0; i < kTraceInfoTextCount; ++i) {
     const InfoRow& row = kRows[i];
-    edits_[i]->LimitText(kTextBytes + 1);
     edits_[i]->SetText(trace ? (trace->*row.Get)() : data_->*row.Text);
   }
 }
