@@ -127,6 +127,9 @@ void Control::SetupWindow() {
   if (text == systemText && back == systemBack) return;
   palette.setColor(textRole, QColor(text.r, text.g, text.b));
   palette.setColor(backRole, QColor(back.r, back.g, back.b));
+  // Qt fills check boxes and radio buttons in their button colour, not the window colour.
+  if (kind_ == ControlKind::CheckBox || kind_ == ControlKind::RadioButton)
+    palette.setColor(QPalette::Button, QColor(back.r, back.g, back.b));
   w->setPalette(palette);
   // A label or a check box is drawn over its parent unless it fills its own background.
   if (backRole == QPalette::Window && back != systemBack) w->setAutoFillBackground(true);
