@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
@@ -14,6 +15,8 @@
 #include "formats/SorFile.h"
 #include "formats/TraFile.h"
 #include "formats/VtdFile.h"
+#include "formats/ZeltoFileRW.h"
+#include "platform/Files.h"
 #include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
@@ -193,15 +196,50 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
   }
 }
 
+namespace {
+
+bool WriteImage(const char* path, const std::vector<uint8_t>& image) {
+  return platform::WriteFileAtomic(path, image.data(), image.size());
+}
+
+}  // namespace
+
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io) {
   if (!path) return 0;
   const int32_t type = FileTypeOfPath(path);
   const bool traceFile = (type >= FileTypeTra && type <= FileTypeWav) || type == FileTypeVtd || type == FileTypeSor;
   if (!traceFile) return 0;
+  const char* text = label ? label : "";
+  // A SOR file is never loaded for this: a load takes the distance unit of the file into the
+  // settings and may warn, and writing the record back would drop what our reader skips.
+  if (type == FileTypeSor) {
+    std::vector<uint8_t> image;
+    if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok) return 0;
+    return SorFile::RelabelImage(image, text) && WriteImage(path, image) ? 1 : 0;
+  }
   ZeltoOtdrData trace;
   if (!trace.HasBlock() || io.Load(path, trace) != 1) return 0;
-  trace.SetLabel(label ? label : "");
-  return io.Save(path, trace) == 1 ? 1 : 0;
+  switch (type) {
+    case FileTypeTra:
+    case FileTypeTrb:
+      // The writer would also put back the view, markers and events as loaded: only the label goes.
+      return TraFile(type).RelabelImage(trace, text) && WriteImage(path, trace.RawImage) ? 1 : 0;
+    case FileType4:
+    case FileType5: {
+      std::vector<uint8_t> image;
+      if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok ||
+          image.size() < static_cast<size_t>(kDot4LabelOffset + kDot4LabelSize))
+        return 0;
+      instrument_file::PutBlankPaddedLabel(image.data() + kDot4LabelOffset, kDot4LabelSize, text);
+      return WriteImage(path, image) ? 1 : 0;
+    }
+    case FileTypeVtd:
+      return VtdFile::Relabel(path, text);
+    default:
+      // The writers of these put only the label into the kept image.
+      trace.SetLabel(text);
+      return io.Save(path, trace) == 1 ? 1 : 0;
+  }
 }
 
 bool HasUnsavedChanges(bool iniNeedsSaving, const ReportData* report, std::span<const ZeltoOtdrData* const> traces) {

@@ -88,8 +88,10 @@ class TraceFileIo {
   virtual int32_t Save(const char* path, ZeltoOtdrData& trace) = 0;
 };
 
-// Relabels a trace file (types 0..5, 10, 12) in its own format, by exactly the name given.
-// 1 when written; 0 for other types, unreadable files and failed writes.
+// Relabels a trace file (types 0..5, 10, 12) in its own format, by exactly the name given, and
+// changes nothing else of it: what a load would read again is the same but for the label. The
+// file is replaced atomically. 1 when written; 0 for other types, files the reader refuses and
+// failed writes (the file is then as it was).
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io);
 
 // True when the INI files need saving, the report data was modified or any trace was.
