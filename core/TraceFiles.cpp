@@ -17,6 +17,7 @@
 #include "formats/VtdFile.h"
 #include "formats/ZeltoFileRW.h"
 #include "platform/Files.h"
+#include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
@@ -24,6 +25,7 @@
 #include "report/ItemFile.h"
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
+#include "trace/OtdrDataList.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -322,4 +324,38 @@ platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* t
 platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings) {
   if (slot < 0 || slot >= ZeltoAppData::kTraceSlots) return platform::Bitmap();
   return MakeTraceItemBitmap(ZeltoResource::GetColor(settings.WaveformColor[slot]), text);
+}
+
+std::string TraceMenuLabel(int32_t slot, const ZeltoOtdrData& trace, int32_t twoTraceMode) {
+  if (trace.TraceKind == TraceKindDifference) return "DIFF";
+  if (trace.TraceKind == TraceKindBothEnds) return "BOTH-ENDS";
+  std::string prefix;
+  if (twoTraceMode == 1) {
+    prefix = slot == 0 ? "STD  " : slot == 1 ? "COMP " : "";
+  } else if (twoTraceMode == 2) {
+    prefix = slot == 0 ? "SITE1 " : slot == 1 ? "SITE2 " : "";
+  } else {
+    prefix = std::to_string(slot + 1) + " ";
+  }
+  return prefix + trace.Path;
+}
+
+int32_t AppendTraceMenuItems(platform::Menu& menu, TraceItemPictures& pictures, const OtdrDataList& list,
+                             const ZeltoAppData& settings) {
+  int32_t appended = 0;
+  bool ended = false;
+  for (int32_t slot = 0; slot < OtdrDataList::kSlotCount; ++slot) {
+    pictures[slot] = platform::Bitmap();
+    const ZeltoOtdrData* t = list.GetTrace(slot);
+    if (ended || !t) continue;
+    if (t->TraceKind == TraceKindReversedCopy) {
+      ended = true;
+      continue;
+    }
+    pictures[slot] = MakeTraceItemBitmap(slot, TraceMenuLabel(slot, *t, settings.TwoTraceMode).c_str(), settings);
+    if (!pictures[slot].IsValid()) continue;
+    menu.AppendBitmap(kSelectTraceCommand0 + slot, pictures[slot]);
+    ++appended;
+  }
+  return appended;
 }
