@@ -1,19 +1,28 @@
-// The façade of the event analysis engine. It owns no data: every operation takes a trace
-// record, reads its header and samples and writes its event, result or marker tables or its
-// samples. The working parameters of one analysis are kept in one engine-wide state that every
-// operation resets and refills, so one analysis runs at a time and nothing is re-entrant.
+// The façade of the event analysis engine. It owns no trace data: every operation takes a
+// trace record, reads its header and samples and writes its event, result or marker tables or
+// its samples. Each engine keeps the working parameters of its last operation and the work
+// storage of its searches, reused from one search to the next; engines share nothing, so
+// analyses in different engines may run at the same time.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <cstddef>
 
 #include "analysis/AnalysisParams.h"
 
 class ZeltoOtdrData;
+struct MethodBWork;
 
 enum SearchMethod : int32_t { SearchMethodA = 0, SearchMethodB = 1 };
 
 class EventAnalyzer {
  public:
+  EventAnalyzer();
+  ~EventAnalyzer();
+  EventAnalyzer(const EventAnalyzer&) = delete;
+  EventAnalyzer& operator=(const EventAnalyzer&) = delete;
+
   // Empties the trace's tables, runs the search method of the trace and computes the results
   // (insignificant events dropped). The tables stay empty when the work arrays cannot be had.
   void AutoSearch(ZeltoOtdrData& trace, const AnalysisContext& context = {});
@@ -32,7 +41,18 @@ class EventAnalyzer {
   uint16_t* GetSamples(ZeltoOtdrData& trace);
 
   static SearchMethod ChooseSearchMethod(const ZeltoOtdrData& trace);
-  // The parameters of the last operation (the approximation leaves its analysis start and
-  // fibre end there); for inspection only.
-  static const AnalysisParams& LastParams();
+  // The parameters of this engine's last operation (the approximation leaves its analysis
+  // start and fibre end there); for inspection only.
+  const AnalysisParams& LastParams() const { return params_; }
+
+ private:
+  AnalysisParams& ResetParams();
+  // Work arrays of at least size entries, all zero; false when memory is short.
+  bool PrepareWork(size_t size);
+
+  AnalysisParams params_;
+  std::unique_ptr<uint16_t[]> work1_;
+  std::unique_ptr<int16_t[]> work2_;
+  size_t workCapacity_ = 0;
+  std::unique_ptr<MethodBWork> workB_;
 };

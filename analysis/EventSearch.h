@@ -14,8 +14,11 @@
 // arrays of at least the sample count + 2048 entries.
 void SearchEventsA(const OtdrHeader& header, Samples samples, std::span<uint16_t> w1, std::span<int16_t> w2,
                    OtdrEventTable& table, AnalysisParams& params);
-// Method B: *.TRB traces and *.VTD traces without masks.
+// Method B: *.TRB traces and *.VTD traces without masks; work is the engine's storage for it
+// (none: the search makes its own).
+struct MethodBWork;
 void SearchEventsB(const OtdrHeader& header, Samples samples, std::span<uint16_t> w1, std::span<int16_t> w2,
-                   OtdrEventTable& table, int32_t approximationApplied, AnalysisParams& params);
+                   OtdrEventTable& table, int32_t approximationApplied, AnalysisParams& params,
+                   MethodBWork* work = nullptr);
 // Called by both searches with stages 1 to 5 and finally -1; it does nothing.
 void ReportAnalysisProgress(int32_t stage);

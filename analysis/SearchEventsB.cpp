@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -12,25 +13,6 @@
 #include "core/NumericHelpers.h"
 
 namespace {
-
-struct TurningPoint {
-  uint8_t kind;  // 50 maximum, 60 minimum
-  int32_t index;
-};
-
-// The engine's static work storage: one search runs at a time.
-struct MethodBWork {
-  int16_t b1[kMethodBWorkEntries];      // first differences
-  int16_t b2[kMethodBWorkEntries];      // noise threshold curve
-  uint8_t codes[kMethodBWorkEntries];   // slope classes
-  uint16_t runMin[kMethodBWorkEntries]; // running minimum
-  int16_t smooth[kMethodBWorkEntries];
-  uint16_t sortBuffer[kMethodBWorkEntries];  // also the block minima of the running minimum
-  TurningPoint turning[kMethodBWorkEntries - 1];
-  MethodBPattern patterns[kMethodBMaxPatterns + 1];
-};
-
-MethodBWork g_work;
 
 static_assert(kMethodBMaxSamples == kMaxSamples);
 static_assert(kMethodBMaxRows + 1 == kEventRowCount);
@@ -318,7 +300,7 @@ void ClassifySlopes(int32_t len, double threshold, int32_t limit, const int16_t*
 }
 
 int32_t FindTransitions(const uint8_t* codes, int32_t count, const int16_t* x, int32_t minimum,
-                        TurningPoint* out) {
+                        MethodBTurningPoint* out) {
   int32_t found = 0;
   for (int32_t k = 0; k + 1 < count && found < kMaxTurningPoints; ++k) {
     uint8_t kind = 0;
@@ -707,10 +689,17 @@ int32_t FindStartB(int32_t pulseWidth, int32_t resolution, int32_t w, const uint
 int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int32_t wavelength,
                       int32_t attenuator, int32_t w, const uint16_t* s, int32_t n,
                       int32_t& reflectiveEnd) {
+  std::unique_ptr<MethodBWork> work = std::make_unique<MethodBWork>();
+  return FindFiberEndB(start, resolution, pulseWidth, wavelength, attenuator, w, s, n, reflectiveEnd, *work);
+}
+
+int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int32_t wavelength,
+                      int32_t attenuator, int32_t w, const uint16_t* s, int32_t n,
+                      int32_t& reflectiveEnd, MethodBWork& work) {
   reflectiveEnd = 0;
   if (n <= 0 || resolution <= 0) return 0;
-  uint16_t* m = g_work.runMin;
-  RunningMin(4 * w, n, s, m, g_work.sortBuffer);
+  uint16_t* m = work.runMin;
+  RunningMin(4 * w, n, s, m, work.sortBuffer);
   // Slope allowance: the back-scatter may fall this much per sample and still count as fibre.
   const double d = wavelength >= 0 && wavelength <= 9999       ? 4
                    : wavelength >= 10000 && wavelength <= 13049 ? 1.5
@@ -767,6 +756,12 @@ int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int
 
 void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, const int16_t* x,
                          int16_t* b2) {
+  std::unique_ptr<MethodBWork> work = std::make_unique<MethodBWork>();
+  BuildNoiseThreshold(n, w, approximationApplied, x, b2, *work);
+}
+
+void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, const int16_t* x,
+                         int16_t* b2, MethodBWork& work) {
   if (n <= 0) return;
   int32_t d = std::clamp(n / 5, 20 * w, 40 * w);
   d = std::min(d, n);
@@ -803,7 +798,7 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
       return e;
     };
     if (o < period || shift >= count) {
-      uint16_t* values = g_work.sortBuffer;
+      uint16_t* values = work.sortBuffer;
       for (int32_t k = 0; k < count; ++k) values[k] = at(k);
       std::nth_element(values, values + rank, values + count);
       m.value = values[rank];
@@ -850,20 +845,26 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
     const int32_t tail = MeanOf(b2, tailStart - part, part);
     std::fill(b2 + tailStart, b2 + n, static_cast<int16_t>(tail));
   }
-  SmoothCentered(n, part, b2, g_work.smooth);
+  SmoothCentered(n, part, b2, work.smooth);
 }
 
 int32_t DetectPatternsB(const int16_t* x, int32_t limit, int32_t pulseWidth, int32_t w,
                         const int16_t* b2, MethodBPattern* patterns) {
+  std::unique_ptr<MethodBWork> work = std::make_unique<MethodBWork>();
+  return DetectPatternsB(x, limit, pulseWidth, w, b2, patterns, *work);
+}
+
+int32_t DetectPatternsB(const int16_t* x, int32_t limit, int32_t pulseWidth, int32_t w,
+                        const int16_t* b2, MethodBPattern* patterns, MethodBWork& work) {
   const int32_t kMinHeight = 30;
   const int32_t reflSpacing = (3 * w + 1) / 2, reflTolerance = (w + 1) / 2;
   const int32_t stepSpacing = (3 * w + 1) / 2, stepTolerance = (w + 3) / 4;
   const int32_t len = w / 4;
   int32_t found = 0;
   if (limit - len > 0 && len >= 2) {
-    ClassifySlopes(len, (500.0 / w) * 0.01, limit, x, g_work.codes);
-    const TurningPoint* tp = g_work.turning;
-    const int32_t points = FindTransitions(g_work.codes, limit - len, x, 10, g_work.turning);
+    ClassifySlopes(len, (500.0 / w) * 0.01, limit, x, work.codes);
+    const MethodBTurningPoint* tp = work.turning;
+    const int32_t points = FindTransitions(work.codes, limit - len, x, 10, work.turning);
     for (int32_t i = 0; i < points && found < kMethodBMaxPatterns; ++i) {
       // Reflection: maximum, deeper minimum, maximum.
       if (i + 2 < points && tp[i].kind == 50 && tp[i + 1].kind == 60 && tp[i + 2].kind == 50) {
@@ -949,6 +950,11 @@ int32_t RefineEventsB(const uint16_t* s, const int16_t* x, int32_t n, const Boun
 }  // namespace
 
 void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
+  std::unique_ptr<MethodBWork> work = std::make_unique<MethodBWork>();
+  RunSearchB(trace, w2, result, *work);
+}
+
+void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result, MethodBWork& work) {
   const int32_t n = std::clamp(trace.count, 0, kMethodBMaxSamples);
   const int32_t last = std::max(n - 1, 0);
   const uint16_t* s = trace.samples;
@@ -967,23 +973,23 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
   const int32_t start = FindStartB(trace.pulseWidth, trace.resolution, w, s, n);
   int32_t reflectiveEnd = 0;
   const int32_t end = FindFiberEndB(start, trace.resolution, trace.pulseWidth, trace.wavelength,
-                                    trace.attenuator, w, s, n, reflectiveEnd);
+                                    trace.attenuator, w, s, n, reflectiveEnd, work);
   if (start >= end) return empty();
 
   ReportAnalysisProgress(2);
-  int16_t* b2 = g_work.b2;
-  DiffFilterNarrow(n, w, s, g_work.b1, w2);
-  BuildNoiseThreshold(n, w, trace.approximationApplied, w2, b2);
+  int16_t* b2 = work.b2;
+  DiffFilterNarrow(n, w, s, work.b1, w2);
+  BuildNoiseThreshold(n, w, trace.approximationApplied, w2, b2, work);
 
   ReportAnalysisProgress(3);
-  DiffFilterWide(n, w, 1, s, g_work.b1, w2);
-  MethodBPattern* patterns = g_work.patterns;
+  DiffFilterWide(n, w, 1, s, work.b1, w2);
+  MethodBPattern* patterns = work.patterns;
   const int32_t limit = static_cast<int32_t>(std::min<int64_t>(n, int64_t{end} + 10 * int64_t{w}));
-  int32_t found = DetectPatternsB(w2, limit, trace.pulseWidth, w, b2, patterns);
+  int32_t found = DetectPatternsB(w2, limit, trace.pulseWidth, w, b2, patterns, work);
   found = CleanPatternList(patterns, found, w2, n);
 
   ReportAnalysisProgress(4);
-  DiffFilterWide(n, 1, w, s, g_work.b1, w2);
+  DiffFilterWide(n, 1, w, s, work.b1, w2);
   Bounds bounds;
   bounds.dz = std::min(DeadZoneLength(trace.pulseWidth, trace.resolution), n);
   bounds.w = w;
@@ -1012,7 +1018,7 @@ void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result) {
 }
 
 void SearchEventsB(const OtdrHeader& header, Samples samples, std::span<uint16_t>, std::span<int16_t> w2,
-                   OtdrEventTable& table, int32_t approximationApplied, AnalysisParams& params) {
+                   OtdrEventTable& table, int32_t approximationApplied, AnalysisParams& params, MethodBWork* work) {
   ReportAnalysisProgress(1);
   if (SetupAnalysis(header, params) == -1) {
     InitEventTable(table, 0, params.LastIndex, params.LastIndex);
@@ -1034,8 +1040,12 @@ void SearchEventsB(const OtdrHeader& header, Samples samples, std::span<uint16_t
     ReportAnalysisProgress(-1);
     return;
   }
-  static MethodBResult result;
-  RunSearchB(trace, w2.data(), result);
+  MethodBResult result;
+  if (work) {
+    RunSearchB(trace, w2.data(), result, *work);
+  } else {
+    RunSearchB(trace, w2.data(), result);
+  }
 
   table.Count = static_cast<uint16_t>(result.count);
   table.StartIndex = static_cast<uint16_t>(result.startIndex);

@@ -48,8 +48,35 @@ struct MethodBResult {
   MethodBRow rows[kMethodBMaxRows + 1];
 };
 
+struct MethodBPattern {
+  int32_t kind = 10;  // 1 reflection, 4 loss step, 6 gain step, 10 end of the list
+  int32_t first = 0;
+  int32_t last = 0;
+};
+
+struct MethodBTurningPoint {
+  uint8_t kind;  // 50 maximum, 60 minimum
+  int32_t index;
+};
+
+// The work storage of one search (about 0.4 MB). An engine keeps one and reuses it, so that
+// searches in different engines never share storage; its contents between searches mean
+// nothing.
+struct MethodBWork {
+  int16_t b1[kMethodBWorkEntries];      // first differences
+  int16_t b2[kMethodBWorkEntries];      // noise threshold curve
+  uint8_t codes[kMethodBWorkEntries];   // slope classes
+  uint16_t runMin[kMethodBWorkEntries]; // running minimum
+  int16_t smooth[kMethodBWorkEntries];
+  uint16_t sortBuffer[kMethodBWorkEntries];  // also the block minima of the running minimum
+  MethodBTurningPoint turning[kMethodBWorkEntries - 1];
+  MethodBPattern patterns[kMethodBMaxPatterns + 1];
+};
+
 // The whole search on one trace; w2 receives the filter signals and must hold trace.count
 // entries. Fills result; an unusable trace gives no rows, start 0 and end = last index.
+// Without a work storage the search makes its own for the call.
+void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result, MethodBWork& work);
 void RunSearchB(const MethodBTrace& trace, int16_t* w2, MethodBResult& result);
 
 // Stages exposed for tests.
@@ -60,19 +87,20 @@ int32_t FindStartB(int32_t pulseWidth, int32_t resolution, int32_t window, const
 // Fibre end searched from start; reflectiveEnd is set to 1 for an end with a reflection.
 int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int32_t wavelength,
                       int32_t attenuator, int32_t window, const uint16_t* s, int32_t n,
+                      int32_t& reflectiveEnd, MethodBWork& work);
+int32_t FindFiberEndB(int32_t start, int32_t resolution, int32_t pulseWidth, int32_t wavelength,
+                      int32_t attenuator, int32_t window, const uint16_t* s, int32_t n,
                       int32_t& reflectiveEnd);
 // Noise threshold curve b2 (n entries) from the narrow filter's signal x.
 void BuildNoiseThreshold(int32_t n, int32_t window, int32_t approximationApplied,
+                         const int16_t* x, int16_t* b2, MethodBWork& work);
+void BuildNoiseThreshold(int32_t n, int32_t window, int32_t approximationApplied,
                          const int16_t* x, int16_t* b2);
-
-struct MethodBPattern {
-  int32_t kind = 10;  // 1 reflection, 4 loss step, 6 gain step, 10 end of the list
-  int32_t first = 0;
-  int32_t last = 0;
-};
 
 // Turning-point patterns of the wide filter's signal x over [0, limit); returns their count
 // (at most kMethodBMaxPatterns); a terminator of kind 10 follows them.
+int32_t DetectPatternsB(const int16_t* x, int32_t limit, int32_t pulseWidth, int32_t window,
+                        const int16_t* b2, MethodBPattern* patterns, MethodBWork& work);
 int32_t DetectPatternsB(const int16_t* x, int32_t limit, int32_t pulseWidth, int32_t window,
                         const int16_t* b2, MethodBPattern* patterns);
 // Removes the duplicates of one event among the patterns; returns the new count.

@@ -3,19 +3,14 @@
 // page drawer, bitmap writer).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "core/GlobalObject.h"
+#include "BenchProgram.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "formats/DataFileRW.h"
-#include "platform/Application.h"
 #include "tests/support/SyntheticTrace.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -28,18 +23,10 @@ class Page {
     return page;
   }
   ZeltoOtdrData& Trace() { return trace_; }
-  std::string File(const char* name) const { return dir_ + "/" + name; }
+  std::string File(const char* name) const { return program_.File(name); }
 
  private:
   Page() {
-    platform::Application::Ensure();
-    char pattern[] = "/tmp/zelto-bench-page-XXXXXX";
-    if (!mkdtemp(pattern)) std::exit(1);
-    dir_ = pattern;
-    global_ = std::make_unique<GlobalObject>();
-    gGlobalObject = global_.get();
-    global_->UseProgramDirectory(dir_.c_str());
-    global_->CreateAll();
     SyntheticTraceSetup setup;
     setup.Events = {Connector(3000, 0.3, 45.0), Splice(6000, 0.5), Splice(12000, 1.5)};
     setup.EndIndex = 17000;
@@ -51,13 +38,7 @@ class Page {
     if (rw.Save(File("page.sor").c_str(), made) != 1 || rw.Load(File("page.sor").c_str(), trace_) != 1) std::exit(1);
     trace_.RunAutoSearch();
   }
-  ~Page() {
-    global_.reset();
-    gGlobalObject = nullptr;
-    std::filesystem::remove_all(dir_);
-  }
-  std::string dir_;
-  std::unique_ptr<GlobalObject> global_;
+  BenchProgram program_{"page"};
   ZeltoOtdrData trace_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
+#include "report/ReportFlow.h"
 #include "report/ReportText.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ProgramTraceServices.h"
@@ -39,6 +40,7 @@ int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 
 void ShowReportError(const char* text) {
   if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
 }
+int32_t ReportModeFromFlow() { return gReportFlow ? gReportFlow->GetMode() : 0; }
 
 }  // namespace
 
@@ -88,7 +90,8 @@ void GlobalObject::CreateAll() {
   gOtdrDataList = new OtdrDataList();  // eight empty slots, no current trace
   g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
-  // The report controller (gReportFlow) joins here when it is built.
+  gReportFlow = new ReportFlow();
+  gZeltoLib->SetReportModeSource(ReportModeFromFlow);
   gIniFile = new IniFile();
   gEventAnalyzer = new EventAnalyzer();
 
@@ -104,7 +107,9 @@ void GlobalObject::CreateAll() {
 void GlobalObject::DestroyAll() {
   if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
 
-  // The report controller (gReportFlow) goes first when it is built.
+  if (gZeltoLib) gZeltoLib->SetReportModeSource(nullptr);
+  delete gReportFlow;
+  gReportFlow = nullptr;
   delete InstallGlobalReportData(nullptr);
   // The list closes its traces while the settings still exist.
   delete gOtdrDataList;

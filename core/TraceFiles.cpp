@@ -208,6 +208,17 @@ bool HasUnsavedChanges(bool iniNeedsSaving, const ReportData* report, std::span<
   return std::any_of(traces.begin(), traces.end(), [](const ZeltoOtdrData* t) { return t && t->Modified; });
 }
 
+std::string JoinTracePath(const char* directory, const char* name, int32_t fileType) {
+  std::string path = directory ? directory : "";
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name ? name : "";
+  if (fileType >= 0) {
+    const char* pattern = KeywordTextById(GetKeywordTable(KwFileExtension), fileType);
+    if (pattern && *pattern == '*') path += pattern + 1;
+  }
+  return path;
+}
+
 int32_t GetLoadZoomMode(const ZeltoAppData& settings, const ReportData* report) {
   const int32_t set = settings.BitmapSetInUse;
   if (set >= 0 && set < ZeltoAppData::kBitmapSetups) return settings.BitmapSaveFlag[set];

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DrawTypes.h"
@@ -41,6 +42,10 @@ enum TraceFileType : int32_t {
 };
 
 inline constexpr size_t kWindowCaptionLength = 511;
+
+// directory, a '/' unless it is empty or ends with one, name, and for a fileType of 0 or more
+// that type's extension from the file-extension table (".VTD" for 10). Touches nothing shared.
+std::string JoinTracePath(const char* directory, const char* name, int32_t fileType);
 
 // The first row of the file-extension table whose pattern the path matches, compared without
 // regard to ASCII case; -1 when none. The caller's path is never changed: on this file system

@@ -10,6 +10,7 @@
 #include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
 #include "core/PaintGuard.h"
+#include "core/TraceFiles.h"
 #include "platform/Cursor.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
@@ -238,13 +239,7 @@ const char* ZeltoLib::GetHelpFilePath(int32_t which) {
 }
 
 const char* ZeltoLib::MakePath(const char* directory, const char* name, int32_t fileType) {
-  std::string path = directory ? directory : "";
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += name ? name : "";
-  if (fileType >= 0) {
-    const char* pattern = KeywordTextById(::GetKeywordTable(KwFileExtension), fileType);
-    if (pattern && *pattern == '*') path += pattern + 1;
-  }
+  std::string path = JoinTracePath(directory, name, fileType);
   char* out = Scratch();
   if (path.size() >= GlobalObject::kScratchBufferSize) path.clear();
   std::memcpy(out, path.c_str(), path.size() + 1);

@@ -24,9 +24,7 @@ namespace {
 class ProgramSorHost final : public SorFileHost {
  public:
   ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
-  void ShowWarning(int32_t first, int32_t second) override {
-    if (gZeltoLib) gZeltoLib->ShowMessage(gZeltoLib->JoinTexts(first, second), platform::kMbOk | platform::kMbIconWarning);
-  }
+  void ShowWarning(int32_t first, int32_t second) override { GetTraceServices().ShowWarning(first, second); }
   int32_t GetLoadZoomMode() override { return ::GetLoadZoomMode(AppData(), GlobalReportData()); }
   int32_t FiberTypeForWavelength(int32_t wavelength) override { return ZeltoLib::FiberTypeForWavelength(wavelength); }
   int32_t LoadEventsFromTables(ZeltoOtdrData& trace, int32_t mode) override { return trace.LoadEventsFromTables(mode); }

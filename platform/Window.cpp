@@ -55,6 +55,10 @@ struct WindowImpl : public QObject {
   WindowWidget* own = nullptr;
 
   std::shared_ptr<QImage> image = std::make_shared<QImage>();
+  // A window that is never shown (a page window sized to a printer page, up to 32000 x 32000)
+  // keeps no image of its size: the image follows the client only once the window paints on
+  // the screen or something draws into it.
+  bool imageWanted = false;
   QRegion invalid;
   bool eraseNeeded = false;
   bool redraw = true;
@@ -101,6 +105,14 @@ struct WindowImpl : public QObject {
 
   void DestroyNow();
   void ResizeImage(bool exposeNew);
+  void EnsureImage() {
+    if (imageWanted) return;
+    imageWanted = true;
+    ResizeImage(false);
+    // Nothing has been painted yet: all of it is to paint.
+    invalid = QRegion(ClientQRect());
+    eraseNeeded = true;
+  }
   void SizeChanged(bool exposeNew);
   void PaintInvalid();
   void RequestUpdate(const QRegion& clientRegion);
@@ -424,7 +436,7 @@ void WindowImpl::DestroyNow() {
 
 void WindowImpl::ResizeImage(bool exposeNew) {
   const QSize size = ClientSize();
-  const QSize imageSize(std::max(1, size.width()), std::max(1, size.height()));
+  const QSize imageSize = imageWanted ? QSize(std::max(1, size.width()), std::max(1, size.height())) : QSize(1, 1);
   if (image->size() == imageSize) return;
   QImage next(imageSize, QImage::Format_RGB32);
   next.fill(ToQColor(bkgnd));
@@ -440,7 +452,7 @@ void WindowImpl::ResizeImage(bool exposeNew) {
     invalid += exposed;
     eraseNeeded = true;
   }
-  invalid &= QRegion(QRect(QPoint(0, 0), imageSize));
+  invalid &= QRegion(imageWanted ? QRect(QPoint(0, 0), imageSize) : ClientQRect());
 }
 
 void WindowImpl::SizeChanged(bool exposeNew) {
@@ -479,6 +491,7 @@ void WindowImpl::RequestUpdate(const QRegion& clientRegion) {
 
 void WindowImpl::PaintInvalid() {
   if (!widget || !redraw || invalid.isEmpty()) return;
+  EnsureImage();
   const QRegion region = invalid & QRegion(QRect(QPoint(0, 0), image->size()));
   const bool erase = eraseNeeded;
   invalid = QRegion();
@@ -665,7 +678,13 @@ Window* FromWeakId(uint64_t id) {
   return it == Registry().end() ? nullptr : it->second;
 }
 
-std::shared_ptr<QImage> RetainedImageOf(const Window& w) { return WindowImpl::Of(w)->image; }
+QSize RetainedImageSizeOf(const Window& w) { return WindowImpl::Of(w)->image->size(); }
+
+std::shared_ptr<QImage> RetainedImageOf(const Window& w) {
+  WindowImpl* d = WindowImpl::Of(w);
+  d->EnsureImage();
+  return d->image;
+}
 
 QPoint ClientOriginOf(const Window& w) {
   const int b = WindowImpl::Of(w)->Border();
@@ -1062,13 +1081,14 @@ void Window::SetRedraw(bool on) {
 void Window::Invalidate(bool erase) {
   WindowImpl& d = *impl_;
   if (!d.widget) return;
-  InvalidateRect(Rect{0, 0, d.image->width(), d.image->height()}, erase);
+  const QSize size = d.ClientSize();
+  InvalidateRect(Rect{0, 0, size.width(), size.height()}, erase);
 }
 
 void Window::InvalidateRect(const Rect& rect, bool erase) {
   WindowImpl& d = *impl_;
   if (!d.widget) return;
-  const QRect r = detail::ToQRect(rect) & QRect(QPoint(0, 0), d.image->size());
+  const QRect r = detail::ToQRect(rect) & d.ClientQRect();
   if (r.isEmpty()) return;
   d.invalid += r;
   d.eraseNeeded = d.eraseNeeded || erase;

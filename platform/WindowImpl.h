@@ -46,6 +46,8 @@ Window* FromWeakId(uint64_t id);
 
 // The retained image of the client area (for ClientDc, previews and tests).
 std::shared_ptr<QImage> RetainedImageOf(const Window& window);
+// Its size now, without making it: a window that has never painted on the screen keeps 1 x 1.
+QSize RetainedImageSizeOf(const Window& window);
 // Where the client area starts inside the widget (a thin border moves it by one pixel).
 QPoint ClientOriginOf(const Window& window);
 

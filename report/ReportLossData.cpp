@@ -63,3 +63,12 @@ int32_t ReportLossData::SetValue(int32_t direction, int32_t core, int32_t event,
   if (values_ && index >= 0 && index < count_) values_[index] = value;
   return index;
 }
+
+int32_t* ReportLossData::CoreValues(int32_t core) {
+  if (!values_ || core < 0 || core >= count_ / kLossValuesPerCore) return nullptr;
+  return values_.get() + static_cast<size_t>(core) * kLossValuesPerCore;
+}
+
+const int32_t* ReportLossData::CoreValues(int32_t core) const {
+  return const_cast<ReportLossData*>(this)->CoreValues(core);
+}

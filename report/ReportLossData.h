@@ -66,6 +66,11 @@ class ReportLossData {
     return SetValue(direction, core, event, 4, v);
   }
 
+  // The kLossValuesPerCore values of one core, in IndexOf order with core 0; null when the
+  // table does not hold the core.
+  int32_t* CoreValues(int32_t core);
+  const int32_t* CoreValues(int32_t core) const;
+
   int32_t GetCount() const { return count_; }
   int32_t GetCores() const { return cores_; }
   bool HasTable() const { return values_ != nullptr; }

@@ -14,7 +14,8 @@ struct EnglishText {
 // The English texts of the ids the report model reads (166 and 186, the default titles,
 // are empty in English).
 const EnglishText kEnglish[] = {
-    {64, "End Point"},        {144, "Location"},     {145, "Cable Type"},
+    {64, "End Point"},        {140, "Failed to write into the file."},
+    {144, "Location"},     {145, "Cable Type"},
     {146, "Cable Length"},    {147, "Number of n-ref.event"},
     {148, "Number of ref.event"},                    {149, "Date"},
     {150, "Operator"},        {151, "Wavelength"},   {152, "Test Equipment"},
@@ -22,7 +23,7 @@ const EnglishText kEnglish[] = {
     {156, "Temperature"},     {157, "(Note.1)"},     {158, "(Note.2)"},
     {159, "(Note.3)"},        {160, "(None)"},       {166, ""},
     {186, ""},                {187, "Total Loss"},   {188, "Site"},
-    {189, "Core No."},        {228, "n-ref"},        {229, "ref"},
+    {189, "Core No."},        {228, "n-ref"},        {229, "ref"},        {286, "Title"},
     {462, "(Note.4)"},        {463, "(Note.5)"},     {464, "(Note.6)"},
     {521, "Event No."},       {556, "Disk is full."},
 };

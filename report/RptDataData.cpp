@@ -226,8 +226,11 @@ const char* RptDataData::GetEventTypeName(int32_t code) const {
 }
 
 char* RptDataData::GetRefColumnLabel(int32_t d, int32_t eventTypeCode, char* buffer, size_t size) const {
+  return FormatColumnLabel(ValidSite(d) ? RefColumnType[d] : 1, eventTypeCode, buffer, size);
+}
+
+char* RptDataData::FormatColumnLabel(int32_t t, int32_t eventTypeCode, char* buffer, size_t size) const {
   if (!buffer || size == 0) return buffer;
-  int32_t t = ValidSite(d) ? RefColumnType[d] : 1;
   const char* name = t > 2 ? GetConnectName((t - 1) / 2 + 1) : GetEventTypeName(eventTypeCode);
   if (t % 2 != 0)
     std::snprintf(buffer, size, "%s", name);

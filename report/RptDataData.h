@@ -195,4 +195,7 @@ struct RptDataData {
   // RefColumnType[d]; eventTypeCode is the event-type code of the master event the column
   // stands for, used by column types 1 and 2. Returns buffer.
   char* GetRefColumnLabel(int32_t d, int32_t eventTypeCode, char* buffer, size_t size) const;
+  // The label of a column of column type t: connect type (t - 1) / 2 + 1 for t above 2, else
+  // the name of the event-type code; an even t is marked "*(...)" as not used.
+  char* FormatColumnLabel(int32_t t, int32_t eventTypeCode, char* buffer, size_t size) const;
 };

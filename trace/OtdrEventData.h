@@ -37,6 +37,13 @@ struct OtdrEventData {
   int32_t ExtraCodes[3] = {-1, -1, -1}; // carried by the text format only
   int32_t Role = EventRoleEvent;
   char Comment[kEventCommentLength + 1] = {};
+  // The view the master windows keep for the event: zooms 0 and offsets -1 while not kept;
+  // ViewLevel is the level at the event when the view was kept (-1 none).
+  double ViewXZoom = 0.0;
+  double ViewYZoom = 0.0;
+  int32_t ViewXOffset = -1;
+  int32_t ViewYOffset = -1;
+  int32_t ViewLevel = -1;
 
   // The sample index in a marker slot; 0 for a kind above 5.
   int32_t GetMarker(uint32_t kind) const { return kind < kMarkerKindCount ? Markers[kind] : 0; }

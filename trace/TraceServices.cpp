@@ -1,6 +1,7 @@
 #include "trace/TraceServices.h"
 
 #include "analysis/AnalysisParams.h"
+#include "analysis/EventAnalyzer.h"
 #include "core/ZeltoAppData.h"
 
 namespace {
@@ -25,10 +26,28 @@ QuietTraceServices& Fallback() {
 }
 
 TraceServices* g_installed = nullptr;
+thread_local TraceServices* t_threadServices = nullptr;
 
 }  // namespace
 
-TraceServices& GetTraceServices() { return g_installed ? *g_installed : Fallback(); }
+TraceServices::TraceServices() = default;
+TraceServices::~TraceServices() = default;
+
+EventAnalyzer& TraceServices::Engine() {
+  if (!engine_) engine_ = std::make_unique<EventAnalyzer>();
+  return *engine_;
+}
+
+TraceServices& GetTraceServices() {
+  if (t_threadServices) return *t_threadServices;
+  return g_installed ? *g_installed : Fallback();
+}
+
+TraceServices* SetThreadTraceServices(TraceServices* services) {
+  TraceServices* previous = t_threadServices;
+  t_threadServices = services;
+  return previous;
+}
 
 TraceServices* SetTraceServices(TraceServices* services) {
   TraceServices* previous = g_installed;

@@ -322,6 +322,12 @@ class ZeltoOtdrData : public OtdrFileData, public OtdrDataData {
   int32_t MoveEndToMarker();
   // Pulls every entry's M1, M3 and Y2 into bounds: mode 0 by the neighbours, 1 by the fibre.
   void FitEventMarkers(int32_t mode);
+  // The six markers at the sample indexes of an entry (an unset index unsets its marker).
+  void PlaceMarkersOnEntry(int32_t index);
+  // After the entries were edited: the tables from the entries, the results recomputed, the
+  // entries back, each entry's splice and return loss measured at its own markers, and the
+  // markers unset. A both-ends trace keeps its entries as they are.
+  void RecomputeEventResults();
 
   int32_t SupportsApproximation() const;
   void ApplyApproximation();

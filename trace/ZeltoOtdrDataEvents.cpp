@@ -90,7 +90,7 @@ int32_t ZeltoOtdrData::CountMarkers() const {
 
 int32_t ZeltoOtdrData::ComputeMarkerResult() {
   if (!HasBlock()) return 0;
-  EventAnalyzer engine;
+  EventAnalyzer& engine = GetTraceServices().Engine();
   int32_t r = engine.CalcMarkerResult(*this, MakeTraceAnalysisContext());
   MarkerResultValid = 1;
   return r;
@@ -300,29 +300,29 @@ int32_t MarkerIndexOf(const ZeltoOtdrData& t, int32_t kind) {
 }
 
 int32_t RecoveryPoint(ZeltoOtdrData& t, int32_t from, int32_t limit) {
-  EventAnalyzer engine;
+  EventAnalyzer& engine = GetTraceServices().Engine();
   return engine.FindRecoveryPoint(t, std::max(from, 0), static_cast<uint32_t>(std::max(limit, 0)));
 }
 
-// After an insert or delete: the tables from the entries, the results recomputed, the entries
-// back, and each entry's own splice and return loss by the marker measurement at its markers.
-// A both-ends trace keeps its entries as they are.
-void RecomputeAfterEdit(ZeltoOtdrData& t) {
-  if (t.TraceKind == TraceKindBothEnds) return;
-  t.StoreEventsToTables();
-  EventAnalyzer engine;
-  engine.CalcEventResults(t, 1, MakeTraceAnalysisContext());
-  t.LoadEventsFromTables(0);
-  if (t.EventCount < 2) return;
-  for (int32_t i = 0; i + 1 < t.EventCount; ++i) {
-    SetMarkersFromEntry(t, t.Events[i]);
-    t.Events[i].SpliceLoss = t.GetSpliceLoss();
-    t.Events[i].ReturnLoss = t.GetReturnLoss();
-  }
-  UnsetAllMarkers(t);
+}  // namespace
+
+void ZeltoOtdrData::PlaceMarkersOnEntry(int32_t index) {
+  if (index >= 0 && index < UsedEventCount()) SetMarkersFromEntry(*this, Events[index]);
 }
 
-}  // namespace
+void ZeltoOtdrData::RecomputeEventResults() {
+  if (TraceKind == TraceKindBothEnds) return;
+  StoreEventsToTables();
+  GetTraceServices().Engine().CalcEventResults(*this, 1, MakeTraceAnalysisContext());
+  LoadEventsFromTables(0);
+  if (EventCount < 2) return;
+  for (int32_t i = 0; i + 1 < EventCount; ++i) {
+    SetMarkersFromEntry(*this, Events[i]);
+    Events[i].SpliceLoss = GetSpliceLoss();
+    Events[i].ReturnLoss = GetReturnLoss();
+  }
+  UnsetAllMarkers(*this);
+}
 
 // ---- the automatic search ----
 
@@ -354,7 +354,7 @@ int32_t ZeltoOtdrData::RunAutoSearch() {
     kept.push_back(k);
   }
 
-  EventAnalyzer engine;
+  EventAnalyzer& engine = GetTraceServices().Engine();
   engine.AutoSearch(*this, MakeTraceAnalysisContext());
   LoadEventsFromTables(1);
   CurrentEvent = SelectedEvent = -1;
@@ -480,12 +480,12 @@ int32_t ZeltoOtdrData::InsertEvent() {
 
   if (CurrentEvent == 0 && GetMarker(MarkerM2) == k) {
     int32_t r = MoveStartToMarker();
-    RecomputeAfterEdit(*this);
+    RecomputeEventResults();
     return r;
   }
   if (EventCount > 0 && CurrentEvent == EventCount - 1 && GetMarker(MarkerM2) == k) {
     int32_t r = MoveEndToMarker();
-    RecomputeAfterEdit(*this);
+    RecomputeEventResults();
     return r;
   }
 
@@ -559,7 +559,7 @@ int32_t ZeltoOtdrData::InsertEvent() {
     next.Markers[MarkerM1] = std::max(next.Markers[MarkerM1], e.Markers[MarkerY2]);
   }
 
-  RecomputeAfterEdit(*this);
+  RecomputeEventResults();
   return r;
 }
 
@@ -574,7 +574,7 @@ int32_t ZeltoOtdrData::DeleteEvents(int32_t first, int32_t last) {
   for (int32_t i = last + 1; i < count; ++i) Events[i - removed] = Events[i];
   for (int32_t i = count - removed; i < count; ++i) Events[i] = OtdrEventData();
   EventCount = count - removed;
-  RecomputeAfterEdit(*this);
+  RecomputeEventResults();
   return removed;
 }
 
@@ -653,7 +653,7 @@ void ZeltoOtdrData::ApplyApproximation() {
   if (!HasBlock()) return;
   // The samples as measured are kept from the first application on, so undo always returns to them.
   if (SavedSamples.empty()) SavedSamples.assign(Samples, Samples + GetSampleCount());
-  EventAnalyzer engine;
+  EventAnalyzer& engine = GetTraceServices().Engine();
   engine.LinearApproximation(*this);
   ApproximationApplied = 1;
   Modified = 1;

@@ -31,11 +31,12 @@ void DrawDcText(QPainter& painter, const Dc& dc, Point at, double scaleX, double
     default: break;
   }
   // The font is in logical units: the text is scaled with the mapping.
+  // It goes on top of the painter's transform (a preview scales the device onto its image).
   QTransform t;
   t.translate(at.x, at.y);
   t.scale(scaleX, scaleY);
   t.translate(left, top);
-  painter.setTransform(t);
+  painter.setTransform(t, true);
   if (dc.GetBackMode() == BackMode::Opaque) painter.fillRect(QRect(0, 0, width, height), ToQColor(dc.BackColour()));
   painter.setFont(font.font);
   painter.setPen(ToQColor(dc.TextColour()));

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPolygon>
+#include <QPrinter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -52,6 +54,11 @@ struct PrinterDc::Impl {
   std::unique_ptr<QBuffer> buffer;
   std::unique_ptr<QPdfWriter> pdf;
   std::string pdfPath;
+  // A preview: the printer page it stands for, and the scale of that page onto the image.
+  bool preview = false;
+  DeviceCaps page;
+  QTransform base;
+  double baseScale = 1;
 };
 
 PrinterDc::PrinterDc() : impl_(std::make_unique<Impl>()) {}
@@ -61,7 +68,7 @@ PrinterDc::PrinterDc(QPagedPaintDevice& device) : PrinterDc() {
   impl_->painter.begin(&device);
 }
 
-std::unique_ptr<PrinterDc> PrinterDc::CreatePdf(const char* cp932Path, const char* cp932Title) {
+std::unique_ptr<PrinterDc> PrinterDc::CreatePdf(const char* cp932Path, const char* cp932Title, bool landscape) {
   std::unique_ptr<PrinterDc> dc(new PrinterDc());
   Impl& impl = *dc->impl_;
   impl.pdfPath = cp932Path ? cp932Path : "";
@@ -69,11 +76,32 @@ std::unique_ptr<PrinterDc> PrinterDc::CreatePdf(const char* cp932Path, const cha
   impl.buffer->open(QIODevice::WriteOnly);
   impl.pdf = std::make_unique<QPdfWriter>(impl.buffer.get());
   impl.pdf->setResolution(kPdfResolution);
-  impl.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  impl.pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
   impl.pdf->setTitle(ToQString(cp932Title, -1));
   impl.pdf->setCreator(QString());
   impl.device = impl.pdf.get();
   if (!impl.pdfPath.empty()) impl.painter.begin(impl.device);
+  return dc;
+}
+
+std::unique_ptr<PrinterDc> PrinterDc::CreatePreview(QImage& image, const DeviceCaps& page) {
+  std::unique_ptr<PrinterDc> dc(new PrinterDc());
+  Impl& impl = *dc->impl_;
+  impl.preview = true;
+  impl.page = page;
+  impl.page.widthPixels = std::max(1, page.widthPixels);
+  impl.page.heightPixels = std::max(1, page.heightPixels);
+  impl.page.isPrinter = true;
+  impl.page.textCaps = kTextCapCharPrecision | kTextCapStrokePrecision | kTextCapStrokeClip;
+  const double sx = static_cast<double>(image.width()) / impl.page.widthPixels;
+  const double sy = static_cast<double>(image.height()) / impl.page.heightPixels;
+  impl.base = QTransform::fromScale(sx, sy);
+  impl.baseScale = std::min(sx, sy);
+  if (!image.isNull()) {
+    impl.painter.begin(&image);
+    impl.painter.setRenderHint(QPainter::Antialiasing, false);
+  }
   return dc;
 }
 
@@ -84,7 +112,7 @@ PrinterDc::~PrinterDc() {
 
 bool PrinterDc::IsOpen() const { return impl_->painter.isActive(); }
 
-bool PrinterDc::NewPage() { return IsOpen() && impl_->device->newPage(); }
+bool PrinterDc::NewPage() { return IsOpen() && impl_->device && impl_->device->newPage(); }
 
 bool PrinterDc::EndDocument() {
   if (!IsOpen()) return false;
@@ -95,7 +123,16 @@ bool PrinterDc::EndDocument() {
   return !bytes.isEmpty() && WriteFileAtomic(impl_->pdfPath.c_str(), bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+void PrinterDc::Abort() {
+  if (!IsOpen()) return;
+  if (auto* printer = dynamic_cast<QPrinter*>(impl_->device)) printer->abort();
+  impl_->painter.end();
+  impl_->pdf.reset();
+  impl_->buffer.reset();
+}
+
 DeviceCaps PrinterDc::GetDeviceCaps() const {
+  if (impl_->preview) return impl_->page;
   DeviceCaps caps;
   caps.widthPixels = impl_->device->width();
   caps.heightPixels = impl_->device->height();
@@ -109,7 +146,7 @@ DeviceCaps PrinterDc::GetDeviceCaps() const {
 // Shapes are drawn in device units: the world transform is reset and the clip applied.
 void PrinterDc::Prepare() {
   QPainter& p = impl_->painter;
-  p.resetTransform();
+  p.setTransform(impl_->base);
   if (IsClipped()) {
     Rect c = DeviceClip();
     p.setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
@@ -128,13 +165,16 @@ void PrinterDc::ApplyPen() {
   }
   const double scale = std::fabs(ScaleX());
   // Width 0 is the device's thinnest line; others are logical units.
-  const qreal width = pen.width <= 0 ? 0 : std::max(1.0, pen.width * scale);
+  qreal width = pen.width <= 0 ? 0 : std::max(1.0, pen.width * scale);
+  // A line thinner than a pixel of a preview is drawn one pixel wide there, so it shows.
+  if (width * impl_->baseScale < 1) width = 0;
   QPen q(ToQColor(pen.colour), width);
-  q.setCosmetic(pen.width <= 0);
+  q.setCosmetic(width == 0);
   const bool styled = pen.style != PenStyle::Solid && pen.width <= 1;
   if (styled) {
-    // Patterns are in screen pixels, as on the screen; Qt counts them in pen widths.
-    const qreal unit = scale / (width > 0 ? width : 1.0);
+    // Patterns are in screen pixels, as on the screen; Qt counts them in pen widths, and a
+    // one-pixel line's width is a pixel of the image under a preview.
+    const qreal unit = width > 0 ? scale / width : scale * impl_->baseScale;
     if (pen.style == PenStyle::Dot) q.setDashPattern({kDotOn * unit, kDotOff * unit});
     if (pen.style == PenStyle::Dash) q.setDashPattern({kDashOn * unit, kDashOff * unit});
     q.setCapStyle(Qt::FlatCap);

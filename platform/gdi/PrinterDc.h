@@ -9,6 +9,7 @@
 #include "platform/gdi/BasicDc.h"
 #include "platform/gdi/Bitmap.h"
 
+class QImage;
 class QPagedPaintDevice;
 
 namespace platform {
@@ -17,9 +18,12 @@ class PrinterDc : public BasicDc {
  public:
   // Starts a document on the device (a QPrinter, for one), which must outlive this context.
   explicit PrinterDc(QPagedPaintDevice& device);
-  // A PDF document (A4 portrait, 600 pixels per inch, no margins) that EndDocument writes to
-  // the file atomically; IsOpen is false when it could not be started.
-  static std::unique_ptr<PrinterDc> CreatePdf(const char* cp932Path, const char* cp932Title);
+  // A PDF document (A4, 600 pixels per inch, no margins) that EndDocument writes to the file
+  // atomically; IsOpen is false when it could not be started.
+  static std::unique_ptr<PrinterDc> CreatePdf(const char* cp932Path, const char* cp932Title, bool landscape = false);
+  // A preview of one page: the context answers as the printer page `page` (its size and
+  // resolution) and draws that page scaled onto the whole image, which must outlive it.
+  static std::unique_ptr<PrinterDc> CreatePreview(QImage& image, const DeviceCaps& page);
   // A document still open is abandoned: a PDF file is then not written.
   ~PrinterDc() override;
 
@@ -28,6 +32,8 @@ class PrinterDc : public BasicDc {
   bool NewPage();
   // Ends the document; for a PDF, true only when the file was written.
   bool EndDocument();
+  // Gives the document up: a printer's job is cancelled, a PDF file is not written.
+  void Abort();
 
   void LineTo(Point p) override;
   void Polyline(const Point* points, size_t count) override;

@@ -50,4 +50,26 @@ class ScopedHelpRecorder : public HelpRecorder {
   HelpService* previous_;
 };
 
+// A launcher that records the pages handed to the browser instead of starting one, in force for
+// the life of the object.
+class ScopedHelpLauncher {
+ public:
+  ScopedHelpLauncher();
+  ~ScopedHelpLauncher();
+  ScopedHelpLauncher(const ScopedHelpLauncher&) = delete;
+  ScopedHelpLauncher& operator=(const ScopedHelpLauncher&) = delete;
+
+  // Pages (CP932) in the order they were opened.
+  const std::vector<std::string>& Pages() const { return pages_; }
+  // From now on the launcher fails, as on a desktop without a browser.
+  void Fail() { failing_ = true; }
+
+ private:
+  static bool Launch(const std::string& cp932Page);
+  std::vector<std::string> pages_;
+  bool failing_ = false;
+  HelpLauncher previous_ = nullptr;
+  ScopedHelpLauncher* outer_ = nullptr;
+};
+
 }  // namespace platform::testing

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "analysis/AnalysisParams.h"
 #include "analysis/EventResults.h"
+#include "platform/Bytes.h"
 #include "tests/support/SyntheticTrace.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -198,4 +202,81 @@ TEST(EventAnalyzer, FitLineThroughTheLevels) {
   EXPECT_NEAR(out[0], -0.5, 1e-6);
   EXPECT_NEAR(out[1], 20000 + 12041, 0.01);
   EXPECT_EQ(EventAnalyzer().FitLine(trace, 1000000, 1000400, out), 0);  // both round to index 1000
+}
+
+namespace {
+
+// The tables a search leaves, as bytes of the file layout.
+std::vector<uint8_t> TablesOf(const ZeltoOtdrData& t) {
+  std::vector<uint8_t> bytes;
+  platform::ByteWriter out(bytes);
+  EXPECT_TRUE(t.EventTable->Serialise(out) && t.ResultTable->Serialise(out));
+  return bytes;
+}
+
+std::vector<SyntheticTraceSetup> EngineTraces() {
+  std::vector<SyntheticTraceSetup> setups;
+  for (int32_t fileType : {0, 1}) {  // method A, method B
+    SyntheticTraceSetup a;
+    a.FileType = fileType;
+    a.Events = {Connector(3000, 0.3, 45.0), Splice(6000, 0.5), GainStep(9000, 0.4)};
+    a.EndIndex = 15000;
+    a.EndReturnLossDb = 14.0;
+    a.NoiseDb = 0.02;
+    setups.push_back(a);
+    SyntheticTraceSetup b = a;  // another fibre, so that a reused engine holds other data
+    b.Events = {Splice(2500, 1.2)};
+    b.EndIndex = 8000;
+    b.PulseWidth = 500;
+    b.Seed = 7;
+    setups.push_back(b);
+  }
+  return setups;
+}
+
+}  // namespace
+
+// Each engine keeps its own state: a fresh engine per search, one engine reused over other
+// traces in any order, and engines searching at once on threads all give the same tables.
+TEST(EventAnalyzer, EnginesShareNothing) {
+  const std::vector<SyntheticTraceSetup> setups = EngineTraces();
+  std::vector<std::unique_ptr<ZeltoOtdrData>> traces;
+  std::vector<std::vector<uint8_t>> expected;
+  for (const SyntheticTraceSetup& s : setups) {
+    traces.push_back(std::make_unique<ZeltoOtdrData>());
+    BuildSyntheticTrace(s, *traces.back());
+    ZeltoOtdrData copy = *traces.back();
+    EventAnalyzer().AutoSearch(copy);
+    ASSERT_GT(copy.EventTable->Count, 0);
+    expected.push_back(TablesOf(copy));
+  }
+  EXPECT_EQ(EventAnalyzer::ChooseSearchMethod(*traces[0]), SearchMethodA);
+  EXPECT_EQ(EventAnalyzer::ChooseSearchMethod(*traces[2]), SearchMethodB);
+
+  EventAnalyzer reused;
+  for (int32_t round = 0; round < 2; ++round) {
+    for (size_t k = 0; k < traces.size(); ++k) {
+      const size_t i = round == 0 ? k : traces.size() - 1 - k;
+      ZeltoOtdrData copy = *traces[i];
+      reused.AutoSearch(copy);
+      EXPECT_EQ(TablesOf(copy), expected[i]) << "trace " << i << ", round " << round;
+    }
+  }
+
+  std::vector<std::vector<std::vector<uint8_t>>> found(4);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < found.size(); ++t)
+    threads.emplace_back([&, t] {
+      EventAnalyzer engine;
+      for (int32_t repeat = 0; repeat < 3; ++repeat)
+        for (size_t k = 0; k < traces.size(); ++k) {
+          const size_t i = (k + t) % traces.size();
+          ZeltoOtdrData copy = *traces[i];
+          engine.AutoSearch(copy);
+          if (repeat == 2) found[t].push_back(TablesOf(copy));
+        }
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t t = 0; t < found.size(); ++t)
+    for (size_t k = 0; k < traces.size(); ++k) EXPECT_EQ(found[t][k], expected[(k + t) % traces.size()]) << t << " " << k;
 }

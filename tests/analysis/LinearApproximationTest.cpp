@@ -46,14 +46,15 @@ TEST(LinearApproximation, LongPulseSmoothsAndFlattensWithAHundredSampleMedian) {
   Plateau(trace, 3000, 20, 3000);
   Plateau(trace, 8000, 70, 3000);
   double before = RmsAgainstBuilt(trace, setup, 10000, 16000);
-  ASSERT_EQ(EventAnalyzer().LinearApproximation(trace), 1);
+  EventAnalyzer engine;
+  ASSERT_EQ(engine.LinearApproximation(trace), 1);
   EXPECT_LT(RmsAgainstBuilt(trace, setup, 10000, 16000), before / 4);
   for (int i = 3000; i < 3020; ++i) EXPECT_NEAR(trace.Samples[i], SyntheticLevel(setup, i) - 12041, 150) << i;
   EXPECT_GT(trace.Samples[8035], SyntheticLevel(setup, 8035) - 12041 + 2000);
   // The splice keeps its size and the fibre its slope.
   double drop = trace.Samples[4800] - trace.Samples[5300];
   EXPECT_NEAR(drop, 500 + SlopePerSample(setup) * 500, 40);
-  EXPECT_NEAR(EventAnalyzer::LastParams().FiberEndIndex, 17060, 40);
+  EXPECT_NEAR(engine.LastParams().FiberEndIndex, 17060, 40);
 }
 
 TEST(LinearApproximation, ShortPulseOnlyMediansOverFiveSamples) {

@@ -14,6 +14,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
+#include "report/ReportFlow.h"
 #include "report/ReportText.h"
 #include "tests/support/TestFiles.h"
 #include "trace/OtdrDataList.h"
@@ -49,8 +50,16 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gOtdrDataList->GetCount(), 0);
     EXPECT_EQ(gOtdrDataList->GetTrace(-1), nullptr);
     EXPECT_EQ(&GetTraceServices().Settings(), gAppData);
-    // The report controller is still to come.
-    EXPECT_EQ(gReportFlow, nullptr);
+    // The report controller starts in total-table mode with nothing set up, and the first
+    // total-table editor of the run builds its column labels.
+    ASSERT_NE(gReportFlow, nullptr);
+    EXPECT_EQ(gReportFlow->GetMode(), 0);
+    EXPECT_EQ(gReportFlow->GetStep(), 0);
+    EXPECT_EQ(gReportFlow->GetChangeState(), 1);
+    EXPECT_EQ(gReportFlow->PendingCommand, 0);
+    EXPECT_EQ(gReportFlow->CoresPerPage, 32);
+    gReportFlow->SetMode(1);
+    EXPECT_EQ(gZeltoLib->GetReportMode(), 1) << "the services read the mode from the controller";
     // Texts start in English, the settings at their defaults and unmodified.
     EXPECT_EQ(gZeltoLib->GetLanguage(), LanguageEnglish);
     EXPECT_EQ(gAppData->Modified, 0);
@@ -79,6 +88,7 @@ TEST(GlobalObject, CreateAllFillsTheReferencesAndDestroyAllClearsThem) {
     EXPECT_EQ(gEventAnalyzer, nullptr);
     EXPECT_EQ(gIniFile, nullptr);
     EXPECT_EQ(gOtdrDataList, nullptr);
+    EXPECT_EQ(gReportFlow, nullptr);
     EXPECT_NE(&GetTraceServices(), &ProgramTraceServices());
     EXPECT_EQ(global.GetScratchBuffer(), nullptr);
     EXPECT_STREQ(global.GetProgramDirectory(), "");

@@ -1,7 +1,10 @@
 // Retained painting: Paint into the window's image, erase, invalid regions, ClientDc marks.
 #include <gtest/gtest.h>
 
+#include <QSize>
+
 #include "platform/Window.h"
+#include "platform/WindowImpl.h"
 #include "platform/testing/WindowDriver.h"
 #include "tests/platform/WindowTestSupport.h"
 
@@ -90,6 +93,34 @@ TEST(PlatformWindowPaint, FirstPaintErasesTheWholeClientAreaThenShowsWhatPaintDr
   // The screen shows the retained image.
   std::string where;
   EXPECT_TRUE(SamePixels(drive.Grab(), drive.RetainedImage(), where)) << where;
+}
+
+TEST(PlatformWindowPaint, AWindowNeverShownKeepsNoImageOfItsSize) {
+  // A page window takes the size of a printer page and is only ever painted on the printer.
+  Probe page;
+  page.SetStyle(platform::kWsPopup);
+  page.SetPlacement(0, 0, 32000, 32000);
+  page.SetBkgndColour(kBlue);
+  ASSERT_TRUE(page.Create());
+  page.Invalidate();
+  EXPECT_EQ(page.GetClientRect().right, 32000);
+  EXPECT_EQ(platform::detail::RetainedImageSizeOf(page), QSize(1, 1));
+
+  // Once shown, the image follows the client and the first paint covers all of it.
+  Probe w;
+  w.SetStyle(platform::kWsPopup);
+  w.SetPlacement(0, 0, 70, 50);
+  w.SetBkgndColour(kBlue);
+  w.onPaint = [](Dc& dc, bool, const Rect&) { dc.FillRect(Rect{60, 40, 70, 50}, Brush{BrushStyle::Solid, kRed}); };
+  ASSERT_TRUE(w.Create());
+  EXPECT_EQ(platform::detail::RetainedImageSizeOf(w), QSize(1, 1));
+  WindowDriver drive(w);
+  drive.Show();
+  EXPECT_EQ(platform::detail::RetainedImageSizeOf(w), QSize(70, 50));
+  ASSERT_FALSE(drive.PaintCalls().empty());
+  EXPECT_TRUE(drive.PaintCalls().back().erase);
+  EXPECT_EQ(drive.Pixel(0, 0), kBlue);
+  EXPECT_EQ(drive.Pixel(69, 49), kRed);
 }
 
 TEST(PlatformWindowPaint, MarkDrawnAndErasedOnAClientDcThenRepaintedWithoutEraseLeavesExactPixels) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GdiTestSupport.h"
+#include "tests/support/PdfTools.h"
 #include "platform/Files.h"
 #include "platform/gdi/PrinterDc.h"
 
@@ -23,20 +24,12 @@ using platform::Extent;
 using platform::MapMode;
 using platform::PrinterDc;
 using gditest::TempDir;
+using testing_support::HaveTool;
+using testing_support::PdfText;
 
-bool HaveTool(const char* tool) {
-  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
+testing_support::GreyImage Render(const std::string& pdf, int resolution) {
+  return testing_support::RenderPdfPage(pdf, 1, resolution);
 }
-
-std::string RunAndRead(const std::string& cmd, const std::string& outFile) {
-  if (std::system(cmd.c_str()) != 0) return std::string();
-  std::ifstream in(outFile, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 
 // A page laid out in screen-like units: 800 x 1131 logical units across the whole page.
 void MapPage(PrinterDc& dc) {
@@ -53,25 +46,6 @@ platform::FontSpec PageFont() {
   f.charset = platform::kShiftJisCharset;
   f.pitchAndFamily = platform::kFixedPitch | platform::kFamilyRoman;
   return f;
-}
-
-// Reads the first page of the PDF as a grey image at the given resolution.
-struct Grey {
-  int w = 0, h = 0;
-  std::string data;
-  int offset = 0;
-  int At(int x, int y) const { return static_cast<unsigned char>(data[offset + y * w + x]); }
-};
-Grey Render(const std::string& pdf, int resolution) {
-  Grey g;
-  g.data = RunAndRead("pdftoppm -gray -r " + std::to_string(resolution) + " -f 1 -l 1 '" + pdf + "' '" + pdf +
-                          "' && mv '" + pdf + "-1.pgm' '" + pdf + ".pgm'",
-                      pdf + ".pgm");
-  int maxv = 0, consumed = 0;
-  if (std::sscanf(g.data.c_str(), "P5 %d %d %d%n", &g.w, &g.h, &maxv, &consumed) != 3) return Grey{};
-  g.offset = consumed + 1;
-  if (g.data.size() < static_cast<size_t>(g.offset) + static_cast<size_t>(g.w) * g.h) return Grey{};
-  return g;
 }
 
 TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
@@ -100,10 +74,7 @@ TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
   ASSERT_TRUE(dc->EndDocument());
   ASSERT_TRUE(platform::FileExists(pdf.c_str()));
 
-  // Runs of blanks are taken as one: the reader guesses blanks from glyph positions.
-  std::string text;
-  for (char c : RunAndRead("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'", pdf + ".txt"))
-    if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+  const std::string text = PdfText(pdf);
   const size_t page1 = text.find("Page : 1");
   const size_t feed = text.find('\f');
   const size_t page2 = text.find("Label : \xE6\x97\xA5\xE6\x9C\xAC");
@@ -113,7 +84,7 @@ TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
   EXPECT_GT(page2, feed);
 
   // Page 1 at 10 pixels per inch (83 x 117): dark in the lower left quarter only.
-  const Grey g = Render(pdf, 10);
+  const testing_support::GreyImage g = Render(pdf, 10);
   ASSERT_GT(g.w, 0);
   auto at = [&](double fx, double fy) { return g.At(static_cast<int>(fx * g.w), static_cast<int>(fy * g.h)); };
   EXPECT_LT(at(0.25, 0.75), 64);   // inside the filled quarter
@@ -136,7 +107,7 @@ TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
     dc->LineTo({700, 200 + 100 * i});
   }
   ASSERT_TRUE(dc->EndDocument());
-  const Grey g = Render(pdf, 300);
+  const testing_support::GreyImage g = Render(pdf, 300);
   ASSERT_GT(g.w, 0);
   // Dark rows across each line at 300 per inch: a logical unit is about 3 of them.
   auto thickness = [&](int logicalY) {
@@ -169,7 +140,7 @@ TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
     dc.TextOut({90, 40}, "<< Event List >>", -1);
     EXPECT_TRUE(dc.EndDocument());
   }
-  std::string text = RunAndRead("pdftotext '" + pdf + "' '" + pdf + ".txt'", pdf + ".txt");
+  const std::string text = PdfText(pdf);
   EXPECT_NE(text.find("<< Event List >>"), std::string::npos) << text;
 }
 
