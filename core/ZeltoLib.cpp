@@ -16,6 +16,7 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
 #include "platform/gdi/ScreenMetrics.h"
 
 namespace {
@@ -90,6 +91,16 @@ platform::Point CenteredWindowOrigin(int32_t width, int32_t height) {
   const platform::ScreenMetrics screen = platform::GetScreenMetrics();
   const int32_t top = (screen.heightPixels - height) / 2;
   return platform::Point{(screen.widthPixels - width) / 2, top < 0 ? 0 : top};
+}
+
+void CenterWindowOnScreen(platform::Window& window) {
+  const platform::Rect outer = window.GetWindowRect();
+  platform::Point at = CenteredWindowOrigin(outer.right - outer.left, outer.bottom - outer.top);
+  // A child window is placed in its parent's client coordinates.
+  platform::Window* parent = window.Parent();
+  if (parent && !(window.Style() & platform::kWsPopup)) at = parent->ScreenToClient(at);
+  window.SetWindowPos(platform::ZOrder::Top, at.x, at.y, 0, 0,
+                      platform::kSwpNoSize | platform::kSwpNoZOrder | platform::kSwpNoActivate);
 }
 
 ZeltoLib::ZeltoLib() = default;

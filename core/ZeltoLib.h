@@ -85,6 +85,9 @@ void BeginWaitCursor();
 void EndWaitCursor();
 // The top-left corner that centres a window of that size on the screen (not above the top).
 platform::Point CenteredWindowOrigin(int32_t width, int32_t height);
+// Moves the window, keeping its size, to the centre of the screen (not above the top), without
+// changing its z-order or activating it.
+void CenterWindowOnScreen(platform::Window& window);
 
 // Why a CSV or BMP file was not written.
 enum class OutputResult : int32_t {

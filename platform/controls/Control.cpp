@@ -1,5 +1,7 @@
 #include "platform/controls/Control.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -21,6 +23,24 @@ Colour ToColour(const QColor& c) {
 bool TakesFocus(ControlKind kind) {
   return kind != ControlKind::Static && kind != ControlKind::GroupBox;
 }
+
+// Tells the control before its widget (or a list's viewport) paints.
+class PaintNotice : public QObject {
+ public:
+  PaintNotice(Control& control, QObject* parent) : QObject(parent), control_(detail::WeakIdOf(control)) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    if (auto* control = dynamic_cast<Control*>(detail::FromWeakId(control_))) {
+      detail::HandlerScope scope(*control);
+      control->EvControlPaint();
+    }
+    return false;
+  }
+
+ private:
+  uint64_t control_;
+};
 
 }  // namespace
 
@@ -62,6 +82,8 @@ void Control::ApplyTemplate(const ControlTemplate& row, const DialogBaseUnits& b
 void Control::SetText(const char* cp932) { SetCaption(cp932); }
 std::string Control::GetText() const { return Caption(); }
 
+void Control::EvControlPaint() {}
+
 int32_t Control::CtlColorKind() const {
   switch (kind_) {
     case ControlKind::Edit: return kCtlColorEdit;
@@ -78,6 +100,9 @@ void Control::SetupWindow() {
   QWidget* w = detail::WidgetOf(*this);
   Window* parent = Parent();
   if (!w || !parent) return;
+  auto* notice = new PaintNotice(*this, w);
+  w->installEventFilter(notice);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->installEventFilter(notice);
   // Out of the Tab order, a control still takes the focus when clicked.
   if (TakesFocus(kind_) && (flags_ & kCsNoTabStop)) w->setFocusPolicy(Qt::ClickFocus);
   QPalette::ColorRole textRole = QPalette::WindowText;

@@ -65,6 +65,10 @@ class Control : public Window {
   // Asks the parent for its colours (EvCtlColor) and applies them.
   void SetupWindow() override;
 
+  // Told each time the control's widget is about to paint itself (the platform draws a
+  // control; Paint is not called for it). The base does nothing.
+  virtual void EvControlPaint();
+
  protected:
   // Made in code: a child of parent at (x, y), in pixels.
   Control(ControlKind kind, Window* parent, int32_t id, const char* text, int32_t x, int32_t y, int32_t width,

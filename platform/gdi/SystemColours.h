@@ -7,5 +7,7 @@ namespace platform {
 
 // The background of menus; light grey when no application exists yet.
 Colour MenuBackgroundColour();
+// The desktop's window colour, inside edit boxes and lists; white when no application exists yet.
+Colour WindowColour();
 
 }  // namespace platform
