@@ -16,6 +16,7 @@
 #include "platform/gdi/Dc.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
+#include "ui/ZeltoMDIClient.h"
 
 namespace {
 
@@ -618,7 +619,11 @@ void TraceViewGraph::EvRButtonDown(uint32_t, const platform::Point&) {
   // The trace menu comes with the menu bar's trace items.
 }
 
-bool TraceViewGraph::EvCommand(int32_t) { return false; }
+bool TraceViewGraph::EvCommand(int32_t id) {
+  if (id < kFirstSelectCommand || id >= kFirstSelectCommand + kSlots) return false;
+  if (gMdiClient) gMdiClient->CmSelectTrace(id);
+  return true;
+}
 
 void TraceViewGraph::EvSize(uint32_t sizeType, const platform::Extent& clientSize) {
   platform::Window::EvSize(sizeType, clientSize);

@@ -81,6 +81,16 @@ ZeltoFrame* ZeltoMDIClient::Frame() const { return dynamic_cast<ZeltoFrame*>(Par
 const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
   static const platform::ResponseTable<ZeltoMDIClient> table({
       {CmExitId, &ZeltoMDIClient::CmExit},
+      {CmTraceViewId, &ZeltoMDIClient::CmTraceView},
+      {CmDefaultExecuteId, &ZeltoMDIClient::CmDefaultExecute},
+      {CmSelectTrace0Id, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 1, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 2, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 3, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 4, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 5, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 6, &ZeltoMDIClient::CmSelectTrace},
+      {CmSelectTrace0Id + 7, &ZeltoMDIClient::CmSelectTrace},
   });
   return table;
 }
@@ -130,6 +140,7 @@ void ZeltoMDIClient::OpenFiles(const std::vector<std::string>& paths) {
   for (size_t i = 0; i < count; ++i)
     if (gOtdrDataList) gOtdrDataList->Open(paths[i].c_str(), -1);  // a failure shows its own warning
   if (gZeltoLib) gZeltoLib->BroadcastUpdate(UpdTraceList);
+  if (!GetView(ViewTraceView)) CmTraceView();
   EndWaitCursor();
 }
 
@@ -137,4 +148,3 @@ void ZeltoMDIClient::CmExit() {
   if (ZeltoFrame* frame = Frame()) frame->CloseWindow();
 }
 
-void ZeltoMDIClient::CmDefaultExecute() {}
