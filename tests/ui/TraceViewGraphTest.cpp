@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PaintGuard.h"
 #include "platform/Input.h"
 #include "platform/gdi/RecordingDc.h"
 #include "tests/ui/TraceViewTestSupport.h"
@@ -194,6 +195,33 @@ TEST_F(TraceViewTest, WithoutATraceOnlyTheGridIsDrawnAndTheMouseDoesNothing) {
   drive.KeyPress(platform::kVkRight);
   EXPECT_EQ(Pane().Cursor(), nullptr);
   EXPECT_FALSE(Pane().Dragging());
+}
+
+// A device context that notes whether a paint guard was up while it drew.
+struct GuardWatchDc : platform::RecordingDc {
+  bool guarded = true;
+  void LineTo(Point p) override {
+    guarded = guarded && PaintGuard::IsPainting();
+    platform::RecordingDc::LineTo(p);
+  }
+  void TextOut(Point p, const char* text, int32_t length) override {
+    guarded = guarded && PaintGuard::IsPainting();
+    platform::RecordingDc::TextOut(p, text, length);
+  }
+};
+
+TEST_F(TraceViewTest, BothPaintsRunUnderThePaintGuardSoThatAMessageWaitsForTheirEnd) {
+  AddTrace(0)->Header->Cursor = At(5000);
+  OpenView();
+  ASSERT_FALSE(PaintGuard::IsPainting());
+  GuardWatchDc pane;
+  Pane().Paint(pane, true, PaneRect());
+  EXPECT_FALSE(pane.RecordsOf(platform::DcOp::LineTo).empty());
+  EXPECT_TRUE(pane.guarded);
+  GuardWatchDc band;
+  view_->Paint(band, true, view_->GetClientRect());
+  EXPECT_FALSE(band.RecordsOf(platform::DcOp::TextOut).empty());
+  EXPECT_TRUE(band.guarded);
 }
 
 // ---- mouse
