@@ -56,6 +56,9 @@ class InDirectory {
   std::string saved_;
 };
 
+// The Help menu is the bar's last title.
+int32_t HelpTitle(const MenuDriver& menus) { return static_cast<int32_t>(menus.BarItems().size()) - 1; }
+
 std::vector<std::string> SlotPaths() {
   std::vector<std::string> paths;
   for (int32_t slot = 0; slot < OtdrDataList::kSlotCount; ++slot) {
@@ -272,7 +275,7 @@ TEST_F(AppStart, HelpContentsMarksHelpUsedAndTheCloseQuitsIt) {
   ScopedHelpRecorder help;
   Start();
   MenuDriver menus(Frame());
-  ASSERT_TRUE(menus.OpenPopup(1));
+  ASSERT_TRUE(menus.OpenPopup(HelpTitle(menus)));
   ASSERT_TRUE(menus.Choose(CmHelpContentsId));
   WindowDriver::Drain();
   ASSERT_EQ(help.Calls().size(), 1u);
@@ -289,7 +292,7 @@ TEST_F(AppStart, HelpContentsMarksHelpUsedAndTheCloseQuitsIt) {
 
   // A help file that cannot be shown leaves the flag clear.
   help.FailFile(dir.File("KX6604B.HLP"));
-  ASSERT_TRUE(menus.OpenPopup(1));
+  ASSERT_TRUE(menus.OpenPopup(HelpTitle(menus)));
   ASSERT_TRUE(menus.Choose(CmHelpUsingId));
   WindowDriver::Drain();
   EXPECT_FALSE(app->IsHelpUsed());
@@ -304,7 +307,7 @@ TEST_F(AppStart, HelpAboutRunsTheAboutBox) {
     d.PressEnter();
   }, 1);
   MenuDriver menus(Frame());
-  ASSERT_TRUE(menus.OpenPopup(1));
+  ASSERT_TRUE(menus.OpenPopup(HelpTitle(menus)));
   const std::vector<platform::MenuItem> items = menus.Items();
   ASSERT_EQ(items.size(), 4u);
   EXPECT_FALSE(items[3].grayed);
