@@ -13,6 +13,8 @@
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "platform/Input.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "platform/gdi/Dc.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
@@ -615,8 +617,22 @@ void TraceViewGraph::StepCursor(uint32_t key, bool shift) {
   Broadcast(UpdDisplayRange);
 }
 
-void TraceViewGraph::EvRButtonDown(uint32_t, const platform::Point&) {
-  // The trace menu comes with the menu bar's trace items.
+void TraceViewGraph::EvRButtonDown(uint32_t, const platform::Point& p) {
+  if (!CurrentTrace() || !gZeltoLib || !gOtdrDataList) return;
+  // The trace items as the View menu has them, each in its trace's colour.
+  platform::Menu items;
+  TraceItemPictures pictures;
+  gZeltoLib->AppendTraceMenuItems(items, pictures);
+  platform::PopupMenu menu;
+  for (int32_t i = 0; i < items.ItemCount(); ++i) {
+    const platform::MenuItem* item = items.ItemAt(i);
+    if (item && item->picture) menu.AppendBitmap(item->id, *item->picture);
+  }
+  int32_t below = 0;
+  for (int32_t slot = 0; slot < gOtdrDataList->GetCurrentSlot(); ++slot)
+    if (gOtdrDataList->GetTrace(slot)) ++below;
+  menu.CheckItemByPosition(below, true);
+  menu.Track(*this, ClientToScreen(p), platform::TrackButton::Right);
 }
 
 bool TraceViewGraph::EvCommand(int32_t id) {

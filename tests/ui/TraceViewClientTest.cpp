@@ -9,6 +9,7 @@
 #include "core/ZeltoResource.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/WindowDriver.h"
 #include "tests/ui/AppStartFixture.h"
 #include "trace/OtdrDataList.h"
 #include "ui/TraceViewGraph.h"
@@ -114,6 +115,40 @@ TEST_F(AppStart, SelectingATraceMakesItCurrentAndAnEmptySlotChangesNothing) {
   Command(*view->Graph(), CmSelectTrace0Id + 1);
   EXPECT_EQ(gOtdrDataList->GetCurrentSlot(), 1);
   EXPECT_EQ(view->Caption(), "Trace View - " + b);
+}
+
+TEST_F(AppStart, TheRightButtonOffersTheTracesWithTheCurrentOneCheckedAndMakesTheChosenOneCurrent) {
+  const std::string a = apptest::WriteTraceFile(dir.File("A.VTD"));
+  const std::string b = apptest::WriteTraceFile(dir.File("B.VTD"));
+  Start({a, b});
+  ZeltoMDIChildTraceView* view = ZeltoMDIChildTraceView::Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(gOtdrDataList->GetCurrentSlot(), 1);
+  WindowDriver pane(*view->Graph());
+  platform::testing::ScriptedPopupMenus menus;
+  menus.Choose(CmSelectTrace0Id);
+  pane.RightClick({40, 30});
+  WindowDriver::Drain();
+  ASSERT_EQ(menus.Menus().size(), 1u);
+  const auto& shown = menus.Menus()[0];
+  ASSERT_EQ(shown.items.size(), 2u);
+  EXPECT_EQ(shown.items[0].kind, platform::PopupItem::Picture);
+  EXPECT_EQ(shown.items[0].id, CmSelectTrace0Id);
+  EXPECT_EQ(shown.items[1].id, CmSelectTrace0Id + 1);
+  EXPECT_FALSE(shown.items[0].checked);
+  EXPECT_TRUE(shown.items[1].checked);
+  EXPECT_EQ(shown.button, platform::TrackButton::Right);
+  const Point at = view->Graph()->ClientToScreen({40, 30});
+  EXPECT_EQ(shown.at.x, at.x);
+  EXPECT_EQ(shown.at.y, at.y);
+  EXPECT_EQ(gOtdrDataList->GetCurrentSlot(), 0);
+  EXPECT_EQ(view->Caption(), "Trace View - " + a);
+
+  // Without a trace the menu does not open.
+  gOtdrDataList->CloseAll();
+  gZeltoLib->BroadcastUpdate(UpdTraceList);
+  pane.RightClick({40, 30});
+  EXPECT_EQ(menus.Menus().size(), 1u);
 }
 
 TEST_F(AppStart, OpeningFilesOpensTheClosedTraceView) {
