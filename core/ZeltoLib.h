@@ -157,6 +157,10 @@ class ZeltoLib : public ZeltoString {
   // The product name of the ApplicationType setting ("KX6604B", "KX6604"; "" for any other).
   const char* GetApplicationName() const;
 
+  // ---- Window titles: the title, and for a current trace of the trace list " - " and its
+  // path and the label between "<" and ">" (core/TraceFiles.h, MakeWindowCaption).
+  void SetWindowCaption(platform::Window& window, const char* title);
+
   // ---- Paths ('/' joins; a result that does not fit its buffer is "").
   // The program directory, '/', the application name and ".INI", fixed on the first call.
   const char* GetIniFilePath();

@@ -1,12 +1,15 @@
-// ZeltoLib: level and distance texts, unit factors, fibre type by wavelength and the default
-// window placement.
+// ZeltoLib: level and distance texts, unit factors, fibre type by wavelength, window titles and
+// the default window placement.
 #include <algorithm>
 #include <cstdio>
 
 #include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
+#include "platform/Window.h"
+#include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -126,6 +129,14 @@ int32_t ZeltoLib::FiberTypeForWavelength(int32_t wavelength) {
     if (row.upTo >= wavelength) return row.fiber;
   }
   return FiberSm;
+}
+
+// ---- Window titles
+
+void ZeltoLib::SetWindowCaption(platform::Window& window, const char* title) {
+  char caption[kWindowCaptionLength + 1];
+  const ZeltoOtdrData* current = gOtdrDataList ? gOtdrDataList->GetTrace(-1) : nullptr;
+  window.SetCaption(MakeWindowCaption(title, current, caption, sizeof caption));
 }
 
 // ---- Window placement

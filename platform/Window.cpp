@@ -844,6 +844,15 @@ bool Window::Create() {
   const uint64_t id = d.weakId;
   Dispatch(*this, [&] { SetupWindow(); });
   if (!detail::FromWeakId(id) || !d.widget) return false;
+  // The smallest size the window may take, by the user's dragging or by code, is kept by the
+  // window system itself: a size handler never has to size the window back (which would loop
+  // against a window manager).
+  if (const Extent least = QueryMinMaxInfo().minTrackSize; least.cx > 0 || least.cy > 0) {
+    QWidget* f = d.Frame();
+    const QSize frame = f->isWindow() ? f->frameGeometry().size() - f->geometry().size() : QSize(0, 0);
+    f->setMinimumSize(std::max(0, least.cx - frame.width()), std::max(0, least.cy - frame.height()));
+  }
+  if (!detail::FromWeakId(id) || !d.widget) return false;
   d.SizeChanged(false);
   if (!detail::FromWeakId(id) || !d.widget) return false;
   if (d.style & kWsVisible) {

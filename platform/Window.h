@@ -93,7 +93,8 @@ inline constexpr uint32_t kSizeMinimized = 1;
 inline constexpr uint32_t kSizeMaximized = 2;
 
 // What EvGetMinMaxInfo may change: the largest size and position a maximised window takes and
-// the range the user may drag its size in (outer sizes, pixels).
+// the range the user may drag its size in (outer sizes, pixels). The minimum asked when the
+// window is created holds for every later size, the program's own included.
 struct MinMaxInfo {
   Extent maxSize;
   Point maxPosition;

@@ -208,10 +208,11 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmPrinterSetupId, &C::CmPrinterSetup},
       {CmExitId, &C::CmExit},
       // View
-      {CmTraceViewId, nullptr, &C::CeTraceView},
+      {CmTraceViewId, &C::CmTraceView, &C::CeTraceView},
       {CmMarkerViewId, nullptr, &C::CeMarkerView},
       {CmOverviewId, nullptr, &C::CeOverview},
       {CmEventListId, nullptr, &C::CeEventList},
+      {CmDefaultExecuteId, &C::CmDefaultExecute},
       {CmSelectTrace0Id + 0, &C::CmSelectTrace, &C::CeSelectTrace},
       {CmSelectTrace0Id + 1, &C::CmSelectTrace, &C::CeSelectTrace},
       {CmSelectTrace0Id + 2, &C::CmSelectTrace, &C::CeSelectTrace},
@@ -376,6 +377,7 @@ void ZeltoMDIClient::OpenFiles(const std::vector<std::string>& paths) {
   for (size_t i = 0; i < count; ++i)
     if (gOtdrDataList) gOtdrDataList->Open(paths[i].c_str(), -1);  // a failure shows its own warning
   if (gZeltoLib) gZeltoLib->BroadcastUpdate(UpdTraceList);
+  if (!GetView(ViewTraceView)) CmTraceView();
   EndWaitCursor();
 }
 
@@ -400,17 +402,9 @@ void ZeltoMDIClient::CmPrinterSetup() {
   if (gZeltoApp) gZeltoApp->GetPrinter().Setup(nullptr);
 }
 
-void ZeltoMDIClient::CmSelectTrace(int32_t id) {
-  if (!gOtdrDataList) return;
-  gOtdrDataList->Select(id - CmSelectTrace0Id);
-  if (gZeltoLib) gZeltoLib->BroadcastUpdate(UpdTraceList);
-}
-
 void ZeltoMDIClient::CmExit() {
   if (ZeltoFrame* frame = Frame()) frame->CloseWindow();
 }
-
-void ZeltoMDIClient::CmDefaultExecute() {}
 
 // ---- Enablers
 

@@ -11,6 +11,7 @@
 
 #include "core/TraceFiles.h"
 #include "core/UpdateBroadcast.h"
+#include "core/ZeltoAppData.h"
 #include "platform/MdiClient.h"
 #include "platform/ResponseTable.h"
 
@@ -70,8 +71,18 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmSelectTrace(int32_t id);
   void CmReportStep();
   void CmNothing() {}
-  // Places the main window and the views by the stored layouts.
+
+  // ---- The views and the main window's placement (ZeltoMDIClientViews.cpp).
+  // kind (ViewKind) 0 the main window, 1..4 the open view of that kind; null for any other.
+  platform::Window* GetView(int32_t kind) const;
+  // Opens (when closed), places and shows a view, or the main window, by the layout; a view
+  // whose layout shows nothing is closed once the running command has returned.
+  void ShowView(int32_t kind, const WindowLayout& layout);
+  // Closes an open view; opens a closed one normal at its stored place.
+  void ToggleView(int32_t kind);
+  // Places the main window and the views by the stored layouts, the last active one on top.
   void CmDefaultExecute();
+  void CmTraceView();
 
   bool EvCommand(int32_t id) override;
   void EvCommandEnable(platform::CommandEnabler& ce) override;

@@ -174,7 +174,12 @@ TEST_F(AppStart, CloseStoresTheViewAndTheTracesAndAsksAboutChanges) {
     ASSERT_EQ(gOtdrDataList->Open(a.c_str(), 2), 1);
     ASSERT_EQ(gOtdrDataList->Open(b.c_str(), 5), 1);
     gOtdrDataList->Select(2);
-    if (c.view >= 0) apptest::OpenStandInView(Frame(), c.view);
+    if (c.view >= 0) {
+      apptest::OpenStandInView(Frame(), c.view);
+    } else {
+      Client().CmTraceView();  // the start opened it: closed, no view is active
+      WindowDriver::Drain();
+    }
 
     ScriptedMessageBoxes boxes;
     boxes.Expect(kExitQuestion, kExitStyle, c.answer);
@@ -209,8 +214,8 @@ TEST_F(AppStart, OnlyAChangeMakesTheCloseAsk) {
     ScriptedMessageBoxes none;  // nothing changed since: no question
     EXPECT_TRUE(app->CanClose());
   }
-  // Only another active view is a change, and asks.
-  apptest::OpenStandInView(Frame(), ReceiverTraceView);
+  // Only another active view is a change, and asks (the start left the trace view active).
+  apptest::OpenStandInView(Frame(), ReceiverMarkerView);
   ScriptedMessageBoxes boxes;
   boxes.Expect(kExitQuestion, kExitStyle, platform::kIdOk);
   EXPECT_TRUE(app->CanClose());

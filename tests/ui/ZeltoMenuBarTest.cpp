@@ -341,6 +341,11 @@ class CommandTable : public AppStart {
  protected:
   void SetUp() override {
     Start();
+    // The start opened the trace view; the rows open the views they want as stand-ins.
+    if (Client().GetView(ViewTraceView)) {
+      Client().CmTraceView();
+      WindowDriver::Drain();
+    }
     previous_ = SetReportStepper(&stepper);
   }
   void TearDown() override {
@@ -526,7 +531,7 @@ TEST_F(CommandTable, HandledCommandsAreEnabledAndTheRestGreyed) {
     EXPECT_TRUE(ce.Enabled()) << id;
   }
   // A handler not built yet: greyed, whatever its enabler says.
-  for (int32_t id : {CmFileNewId, CmTraceViewId, CmColorId, CmBothEndsId, CmTotalTableId}) {
+  for (int32_t id : {CmFileNewId, CmMarkerViewId, CmColorId, CmBothEndsId, CmTotalTableId}) {
     platform::CommandEnabler ce(id);
     platform::RouteCommandEnable(Client(), ce);
     EXPECT_FALSE(ce.Enabled()) << id;

@@ -1,6 +1,7 @@
 // The program started as a user starts it, on the real X platform under a virtual X server:
-// its frame shows the tool bar, the client and the status bar on the screen, and a second start
-// ends at once with 0 and brings the first to the front. The program runs from a copy in a
+// its frame shows the tool bar and the status bar on the screen and the trace named on the
+// command line in the trace view, and a second start ends at once with 0 and brings the first
+// to the front. The program runs from a copy in a
 // scratch directory (its program directory, where it keeps its INI files), with its lock and
 // socket there as well, so it never meets a program the user runs.
 #include <gtest/gtest.h>
@@ -95,8 +96,8 @@ double Share(const QImage& image, int y, QRgb colour) {
   return image.width() ? static_cast<double>(n) / image.width() : 0;
 }
 
-// What the frame must show: a tool bar of button faces with greyed pictures near the top, the
-// black client in the middle, the status bar's face along the bottom.
+// What the frame must show: a tool bar of button faces with greyed pictures near the top and
+// the status bar's face along the bottom.
 bool ShowsTheFrame(const QImage& frame) {
   if (frame.height() < 200) return false;
   bool tools = false;
@@ -110,7 +111,17 @@ bool ShowsTheFrame(const QImage& frame) {
   }
   bool status = false;
   for (int y = frame.height() - 30; y < frame.height() && !status; ++y) status = Share(frame, y, kFace) > 0.5;
-  return tools && status && Share(frame, frame.height() / 2, 0x000000) > 0.9;
+  return tools && status;
+}
+
+// The trace of slot 0 drawn in its colour (yellow by default) on the black graph pane: many
+// more pixels than the band's small colour key holds.
+bool ShowsTheTrace(const QImage& frame) {
+  int yellow = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if ((frame.pixel(x, y) & 0xFFFFFF) == 0xFFFF00) ++yellow;
+  return yellow > 600;
 }
 
 class ProgramUnderX : public ::testing::Test {
@@ -134,11 +145,11 @@ class ProgramUnderX : public ::testing::Test {
         p->waitForFinished(5000);
       }
   }
-  void Launch(QProcess& p) {
+  void Launch(QProcess& p, const QStringList& args = {}) {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(dir.Path()));
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(program, {});
+    p.start(program, args);
   }
 
   testing_support::TempDir dir;
@@ -148,13 +159,13 @@ class ProgramUnderX : public ::testing::Test {
   QProcess first, second;
 };
 
-TEST_F(ProgramUnderX, TheFrameShowsAndASecondStartRaisesItAndEnds) {
+TEST_F(ProgramUnderX, TheFrameShowsTheTraceOfTheCommandLineAndASecondStartRaisesItAndEnds) {
   QElapsedTimer clock;
   clock.start();
-  Launch(first);
+  Launch(first, {QStringLiteral(ZELTO_SOURCE_DIR "/fuzz/corpus/sor/demo_ab.sor")});
   ASSERT_TRUE(first.waitForStarted(10000));
 
-  // The frame, as the screen shows it.
+  // The frame with the trace in the trace view, as the screen shows it.
   ::Window frame = 0;
   QImage shot;
   qint64 painted = -1;
@@ -164,13 +175,14 @@ TEST_F(ProgramUnderX, TheFrameShowsAndASecondStartRaisesItAndEnds) {
     if (frame) {
       const QRect g = Geometry(display, frame);
       shot = QGuiApplication::primaryScreen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
-      if (ShowsTheFrame(shot)) painted = clock.elapsed();
+      if (ShowsTheFrame(shot) && ShowsTheTrace(shot)) painted = clock.elapsed();
     }
     if (painted < 0) QThread::msleep(5);
   }
   ASSERT_NE(frame, 0u) << "no window captioned " << kCaption;
-  ASSERT_GE(painted, 0) << "the frame never showed its bars";
-  std::printf("start to first frame paint (process start, X, Qt, the run's state, frame): %lld ms\n",
+  ASSERT_GE(painted, 0) << "the frame never showed its bars and the trace";
+  std::printf("start to first paint of the trace (process start, X, Qt, the run's state, frame, SOR file, "
+              "trace view): %lld ms\n",
               static_cast<long long>(painted));
   EXPECT_EQ(Geometry(display, frame).width(), 600) << "the default placement";
 
