@@ -91,6 +91,7 @@ void GlobalObject::CreateAll() {
   g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
   gReportFlow = new ReportFlow();
+  SetUpdateReceiver(ReceiverReportFlow, gReportFlow);  // for the whole run: it forwards to the master window
   gZeltoLib->SetReportModeSource(ReportModeFromFlow);
   gIniFile = new IniFile();
   gEventAnalyzer = new EventAnalyzer();
@@ -108,6 +109,7 @@ void GlobalObject::DestroyAll() {
   if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
 
   if (gZeltoLib) gZeltoLib->SetReportModeSource(nullptr);
+  if (GetUpdateReceiver(ReceiverReportFlow) == gReportFlow) SetUpdateReceiver(ReceiverReportFlow, nullptr);
   delete gReportFlow;
   gReportFlow = nullptr;
   delete InstallGlobalReportData(nullptr);
