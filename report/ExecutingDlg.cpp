@@ -51,6 +51,7 @@ void ExecutingDlg::SetupWindow() {
   SetStatusText1(nullptr);
   SetStatusText2(nullptr);
   FirstTick = 1;
+  CancelPending = false;
   SetTimer(kExecutingTimer, 0);
 }
 
@@ -65,6 +66,11 @@ void ExecutingDlg::EvTimer(int32_t timerId) {
     more = Step();
   }
   InStep = false;
+  if (CancelPending) {
+    CancelPending = false;
+    CmCancel();
+    return;
+  }
   if (more) return;
   KillTimer(kExecutingTimer);
   EndDialog(1);
@@ -80,6 +86,10 @@ void ExecutingDlg::SetStatusText2(const char* text) { SetStaticText(StatusText2,
 void ExecutingDlg::CmOk() {}
 
 void ExecutingDlg::CmCancel() {
+  if (InStep) {
+    CancelPending = true;
+    return;
+  }
   KillTimer(kExecutingTimer);
   Abort();
   EndDialog(2);

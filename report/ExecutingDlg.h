@@ -45,8 +45,10 @@ class ExecutingDlg : public ZeltoDialog {
  private:
   int32_t FirstTick = 1;
   // Set while a step runs: a step that opens a message box runs the message loop, whose
-  // ticks must not start a second step inside the first.
+  // ticks must not start a second step inside the first, and a Cancel that comes meanwhile
+  // waits for the step to return.
   bool InStep = false;
+  bool CancelPending = false;
   platform::Static* StatusText1;
   platform::Static* StatusText2;
 };

@@ -161,6 +161,22 @@ TEST_F(ExecutingDlgTest, StepThatRunsTheMessageLoopIsNotEnteredAgain) {
   EXPECT_EQ(job.Execute(), 1);
   EXPECT_EQ(job.steps, 3);
   EXPECT_EQ(job.maxDepth, 1);
+
+  // A Cancel that comes while a step runs takes effect once the step has returned.
+  CountingJob cancelled(-1);
+  int32_t abortsInStep = -1;
+  cancelled.onStep = [&](CountingJob& j) {
+    if (j.steps != 2) return;
+    platform::SendCommand(j, kIdDlgCancel);
+    WindowDriver::ProcessEvents();
+    abortsInStep = j.aborts;
+  };
+  ScriptedDialogs again;
+  again.Expect(kExecutingDlgTemplate, RunToItsEnd, 2);
+  EXPECT_EQ(cancelled.Execute(), 2);
+  EXPECT_EQ(abortsInStep, 0);
+  EXPECT_EQ(cancelled.aborts, 1);
+  EXPECT_EQ(cancelled.steps, 2);
 }
 
 TEST_F(ExecutingDlgTest, StatusTextsAreSetAndCleared) {
