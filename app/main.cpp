@@ -1,3 +1,4 @@
-// The program's entry routine. The application object and its windows come with the main
-// window; until then the program builds, links and ends cleanly.
-int main() { return 0; }
+// The program's entry routine: every argument is a trace file to open.
+#include "ui/ZeltoApp.h"
+
+int main(int argc, char** argv) { return OwlMain(argc, argv); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
@@ -14,6 +15,9 @@
 #include "formats/SorFile.h"
 #include "formats/TraFile.h"
 #include "formats/VtdFile.h"
+#include "formats/ZeltoFileRW.h"
+#include "platform/Files.h"
+#include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
@@ -21,6 +25,7 @@
 #include "report/ItemFile.h"
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
+#include "trace/OtdrDataList.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -191,15 +196,50 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
   }
 }
 
+namespace {
+
+bool WriteImage(const char* path, const std::vector<uint8_t>& image) {
+  return platform::WriteFileAtomic(path, image.data(), image.size());
+}
+
+}  // namespace
+
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io) {
   if (!path) return 0;
   const int32_t type = FileTypeOfPath(path);
   const bool traceFile = (type >= FileTypeTra && type <= FileTypeWav) || type == FileTypeVtd || type == FileTypeSor;
   if (!traceFile) return 0;
+  const char* text = label ? label : "";
+  // A SOR file is never loaded for this: a load takes the distance unit of the file into the
+  // settings and may warn, and writing the record back would drop what our reader skips.
+  if (type == FileTypeSor) {
+    std::vector<uint8_t> image;
+    if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok) return 0;
+    return SorFile::RelabelImage(image, text) && WriteImage(path, image) ? 1 : 0;
+  }
   ZeltoOtdrData trace;
   if (!trace.HasBlock() || io.Load(path, trace) != 1) return 0;
-  trace.SetLabel(label ? label : "");
-  return io.Save(path, trace) == 1 ? 1 : 0;
+  switch (type) {
+    case FileTypeTra:
+    case FileTypeTrb:
+      // The writer would also put back the view, markers and events as loaded: only the label goes.
+      return TraFile(type).RelabelImage(trace, text) && WriteImage(path, trace.RawImage) ? 1 : 0;
+    case FileType4:
+    case FileType5: {
+      std::vector<uint8_t> image;
+      if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok ||
+          image.size() < static_cast<size_t>(kDot4LabelOffset + kDot4LabelSize))
+        return 0;
+      instrument_file::PutBlankPaddedLabel(image.data() + kDot4LabelOffset, kDot4LabelSize, text);
+      return WriteImage(path, image) ? 1 : 0;
+    }
+    case FileTypeVtd:
+      return VtdFile::Relabel(path, text);
+    default:
+      // The writers of these put only the label into the kept image.
+      trace.SetLabel(text);
+      return io.Save(path, trace) == 1 ? 1 : 0;
+  }
 }
 
 bool HasUnsavedChanges(bool iniNeedsSaving, const ReportData* report, std::span<const ZeltoOtdrData* const> traces) {
@@ -284,4 +324,38 @@ platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* t
 platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings) {
   if (slot < 0 || slot >= ZeltoAppData::kTraceSlots) return platform::Bitmap();
   return MakeTraceItemBitmap(ZeltoResource::GetColor(settings.WaveformColor[slot]), text);
+}
+
+std::string TraceMenuLabel(int32_t slot, const ZeltoOtdrData& trace, int32_t twoTraceMode) {
+  if (trace.TraceKind == TraceKindDifference) return "DIFF";
+  if (trace.TraceKind == TraceKindBothEnds) return "BOTH-ENDS";
+  std::string prefix;
+  if (twoTraceMode == 1) {
+    prefix = slot == 0 ? "STD  " : slot == 1 ? "COMP " : "";
+  } else if (twoTraceMode == 2) {
+    prefix = slot == 0 ? "SITE1 " : slot == 1 ? "SITE2 " : "";
+  } else {
+    prefix = std::to_string(slot + 1) + " ";
+  }
+  return prefix + trace.Path;
+}
+
+int32_t AppendTraceMenuItems(platform::Menu& menu, TraceItemPictures& pictures, const OtdrDataList& list,
+                             const ZeltoAppData& settings) {
+  int32_t appended = 0;
+  bool ended = false;
+  for (int32_t slot = 0; slot < OtdrDataList::kSlotCount; ++slot) {
+    pictures[slot] = platform::Bitmap();
+    const ZeltoOtdrData* t = list.GetTrace(slot);
+    if (ended || !t) continue;
+    if (t->TraceKind == TraceKindReversedCopy) {
+      ended = true;
+      continue;
+    }
+    pictures[slot] = MakeTraceItemBitmap(slot, TraceMenuLabel(slot, *t, settings.TwoTraceMode).c_str(), settings);
+    if (!pictures[slot].IsValid()) continue;
+    menu.AppendBitmap(kSelectTraceCommand0 + slot, pictures[slot]);
+    ++appended;
+  }
+  return appended;
 }

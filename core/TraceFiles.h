@@ -7,9 +7,11 @@
 // Free functions taking what they need; the services object forwards to them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string>
 
 #include "platform/gdi/Bitmap.h"
@@ -17,7 +19,9 @@
 
 namespace platform {
 class Dc;
-}
+class Menu;
+}  // namespace platform
+class OtdrDataList;
 class ReportData;
 class ZeltoAppData;
 class ZeltoOtdrData;
@@ -84,8 +88,10 @@ class TraceFileIo {
   virtual int32_t Save(const char* path, ZeltoOtdrData& trace) = 0;
 };
 
-// Relabels a trace file (types 0..5, 10, 12) in its own format, by exactly the name given.
-// 1 when written; 0 for other types, unreadable files and failed writes.
+// Relabels a trace file (types 0..5, 10, 12) in its own format, by exactly the name given, and
+// changes nothing else of it: what a load would read again is the same but for the label. The
+// file is replaced atomically. 1 when written; 0 for other types, files the reader refuses and
+// failed writes (the file is then as it was).
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io);
 
 // True when the INI files need saving, the report data was modified or any trace was.
@@ -106,3 +112,17 @@ double LevelOffsetOf(const ZeltoOtdrData& trace);
 platform::Bitmap MakeTraceItemBitmap(platform::Colour traceColour, const char* text);
 // The same in the Waveform colour setting of a trace slot 0..7 (invalid for another slot).
 platform::Bitmap MakeTraceItemBitmap(int32_t slot, const char* text, const ZeltoAppData& settings);
+
+// The label of a trace's menu item: "DIFF" for a difference trace, "BOTH-ENDS" for a both-ends
+// trace, else a prefix and the trace's path: the slot number and a blank in the normal mode;
+// "STD  " and "COMP " (slots 0, 1) in the difference mode; "SITE1 " and "SITE2 " in the
+// both-ends mode; none for the other slots of those modes.
+std::string TraceMenuLabel(int32_t slot, const ZeltoOtdrData& trace, int32_t twoTraceMode);
+
+// Appends one picture item per loaded trace, slot by slot (ids 10053 + slot), and keeps each
+// item's picture in pictures (invalid for a slot without an item). A reversed copy ends the
+// list: neither it nor a later slot gets an item. Returns how many were appended.
+inline constexpr int32_t kSelectTraceCommand0 = 10053;
+using TraceItemPictures = std::array<platform::Bitmap, 8>;
+int32_t AppendTraceMenuItems(platform::Menu& menu, TraceItemPictures& pictures, const OtdrDataList& list,
+                             const ZeltoAppData& settings);

@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/gdi/ScreenMetrics.h"
+#include "trace/OtdrDataList.h"
 
 namespace {
 
@@ -255,6 +256,14 @@ const char* ZeltoLib::MakePath(const char* directory, const char* name, int32_t 
   if (path.size() >= GlobalObject::kScratchBufferSize) path.clear();
   std::memcpy(out, path.c_str(), path.size() + 1);
   return out;
+}
+
+// ---- Trace items
+
+int32_t ZeltoLib::AppendTraceMenuItems(platform::Menu& menu, TraceItemPictures& pictures) {
+  for (platform::Bitmap& p : pictures) p = platform::Bitmap();
+  if (!gOtdrDataList || !gAppData) return 0;
+  return ::AppendTraceMenuItems(menu, pictures, *gOtdrDataList, *gAppData);
 }
 
 // ---- Update broadcast

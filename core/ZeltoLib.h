@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/TraceFiles.h"
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoString.h"
@@ -198,6 +199,11 @@ class ZeltoLib : public ZeltoString {
   // in the current font, or one of half width with the own print font. maxCount -1: the whole
   // text, else at most that many counted characters.
   void DrawCellText(platform::Dc& dc, int32_t x, int32_t y, const char* text, bool ownFont, int32_t maxCount) const;
+
+  // ---- The trace items of a menu: one picture item per loaded trace of the trace list, in
+  // the trace's colour (see AppendTraceMenuItems in core/TraceFiles.h); the caller keeps the
+  // pictures. Returns how many were appended.
+  int32_t AppendTraceMenuItems(platform::Menu& menu, TraceItemPictures& pictures);
 
   // ---- The update broadcast: code to each existing receiver in order (core/UpdateBroadcast.h).
   void BroadcastUpdate(int32_t code);

@@ -679,6 +679,74 @@ int32_t SorFile::WriteSorFile(const char* path, ZeltoOtdrData& trace) {
   return status_ == SorStatusDone ? 1 : 0;
 }
 
+int32_t SorFile::RelabelImage(std::vector<uint8_t>& image, const char* label) {
+  SorContents contents;
+  if (!WalkBlocks(image, contents) || !contents.gen) return 0;
+  // The map again, with where each entry's size is kept and where its block starts.
+  ByteReader in(image);
+  int16_t version = 0, blocks = 0;
+  int32_t mapSize = 0;
+  if (!in.ReadI16(version) || !in.ReadI32(mapSize) || !in.ReadI16(blocks)) return 0;
+  struct Entry {
+    std::string name;
+    size_t sizeAt = 0;
+    size_t blockAt = 0;
+    int32_t size = 0;
+  };
+  std::vector<Entry> entries;
+  size_t blockAt = static_cast<size_t>(mapSize);
+  for (int32_t i = 1; i < blocks; ++i) {
+    Entry e;
+    int16_t blockVersion = 0;
+    if (!ReadText(in, static_cast<size_t>(mapSize), e.name) || !in.ReadI16(blockVersion)) return 0;
+    e.sizeAt = in.Position();
+    if (!in.ReadI32(e.size) || e.size < 0) return 0;
+    e.blockAt = blockAt;
+    blockAt += static_cast<size_t>(e.size);
+    entries.push_back(std::move(e));
+  }
+  const auto gen = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "GenParams"; });
+  if (gen == entries.end()) return 0;
+  const size_t genEnd = gen->blockAt + static_cast<size_t>(gen->size);
+  if (genEnd > image.size() || !in.Seek(gen->blockAt)) return 0;
+  GenBlock g;
+  if (!ParseGenParams(in, genEnd, g)) return 0;
+  const size_t commentEnd = in.Position();  // just after the comment's NUL
+  const size_t commentAt = commentEnd - g.comment.size() - 1;
+
+  // A checksum block that matched its bytes before is kept matching.
+  const auto sum = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Cksum"; });
+  bool sumHeld = false;
+  if (sum != entries.end() && sum->size >= 2 && sum->blockAt + 2 <= image.size() && sum->blockAt > gen->blockAt) {
+    ByteReader at(image);
+    uint16_t stored = 0;
+    sumHeld = at.Seek(sum->blockAt) && at.ReadU16(stored) && stored == CalcSorCrc16(image.data(), sum->blockAt);
+  }
+
+  const std::string text(label ? label : "", label ? strnlen(label, kLabelLength) : 0);
+  const int64_t growth = static_cast<int64_t>(text.size()) - static_cast<int64_t>(g.comment.size());
+  const int64_t newGenSize = gen->size + growth;
+  if (newGenSize < 0 || newGenSize > INT32_MAX || static_cast<int64_t>(image.size()) + growth > kSorImageLimit) return 0;
+
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(static_cast<int64_t>(image.size()) + growth));
+  out.insert(out.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(commentAt));
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+  out.insert(out.end(), image.begin() + static_cast<std::ptrdiff_t>(commentEnd), image.end());
+  ByteWriter sizeField(out.data(), out.size());
+  if (!sizeField.Seek(gen->sizeAt)) return 0;
+  sizeField.WriteI32(static_cast<int32_t>(newGenSize));
+  if (sumHeld) {
+    const size_t sumAt = static_cast<size_t>(static_cast<int64_t>(sum->blockAt) + growth);
+    ByteWriter sumField(out.data(), out.size());
+    if (!sumField.Seek(sumAt)) return 0;
+    sumField.WriteU16(CalcSorCrc16(out.data(), sumAt));
+  }
+  image.swap(out);
+  return 1;
+}
+
 const char* SorFile::ReadSorLabel(const char* path) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {

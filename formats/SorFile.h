@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class ZeltoAppData;
 class ZeltoOtdrData;
@@ -73,6 +74,10 @@ class SorFile {
   // Replaces the record's RawImage by its SOR image: 1 built, 0 when it would exceed
   // kSorImageLimit (the record is then unchanged).
   int32_t BuildSorImage(ZeltoOtdrData& trace);
+  // Puts a new label into the comment of a file's general parameters and changes nothing else:
+  // the block's size in the map follows, and a checksum that held before is made to hold again.
+  // 1 when the image is one the reader takes and the label is in; 0 leaves the image as it was.
+  static int32_t RelabelImage(std::vector<uint8_t>& image, const char* label);
 
  private:
   SorFileHost& host_;

@@ -42,6 +42,9 @@ class StdDataFile {
   // Write mode: writes the collected file atomically; 1 on success. Read mode: returns Ok.
   int32_t Close();
 
+  // Read mode: the offset of the next byte to read.
+  size_t Position() const { return pos_; }
+
   int32_t ByteMode = 0;
   int32_t EncloseMode = 0;
   int32_t WordCount = 0;

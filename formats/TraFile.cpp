@@ -651,9 +651,10 @@ static int32_t CommentLength(const ZeltoOtdrData& record, int32_t entry) {
 }
 
 int32_t TraFile::NewBodyLength(const ZeltoOtdrData& record, int32_t version, int32_t id, const uint8_t* body,
-                               int32_t length) const {
+                               int32_t length, bool labelOnly) const {
   if (id == 0 && (version != 2 || !IsTrb()))
     return static_cast<int32_t>(strnlen(record.Label, kLabelLength)) + 1;
+  if (labelOnly) return length;
   if (id == 9 && version != 2) {
     int32_t total = 0;
     for (int32_t entry = 1; entry <= kCommentsPerV1Block; ++entry) total += CommentLength(record, entry);
@@ -687,6 +688,15 @@ int32_t TraFile::Write(const char* path, ZeltoOtdrData& record, const TraFileCon
 }
 
 int32_t TraFile::RebuildImage(ZeltoOtdrData& record, const TraFileContext& context) {
+  return Rebuild(record, context, false);
+}
+
+int32_t TraFile::RelabelImage(ZeltoOtdrData& record, const char* label) {
+  record.SetLabel(label ? label : "");
+  return Rebuild(record, TraFileContext{}, true);
+}
+
+int32_t TraFile::Rebuild(ZeltoOtdrData& record, const TraFileContext& context, bool labelOnly) {
   if (!record.HasBlock() || record.FileType != FileType) return 0;
   int32_t version = BlockVersion(record);
   const std::vector<uint8_t>& old = record.RawImage;
@@ -698,7 +708,7 @@ int32_t TraFile::RebuildImage(ZeltoOtdrData& record, const TraFileContext& conte
     BlockHeader h;
     BlockAt(old.data(), old.size(), offset, h);
     const uint8_t* body = old.data() + offset + kBlockHeaderSize;
-    total += kBlockHeaderSize + static_cast<size_t>(NewBodyLength(record, version, h.Id, body, h.Length));
+    total += kBlockHeaderSize + static_cast<size_t>(NewBodyLength(record, version, h.Id, body, h.Length, labelOnly));
     offset += kBlockHeaderSize + static_cast<size_t>(h.Length);
   }
   if (total >= static_cast<size_t>(kMaxWholeFileSize)) return 0;
@@ -709,12 +719,18 @@ int32_t TraFile::RebuildImage(ZeltoOtdrData& record, const TraFileContext& conte
     BlockHeader h;
     BlockAt(old.data(), old.size(), offset, h);
     const uint8_t* oldBody = old.data() + offset + kBlockHeaderSize;
-    int32_t newLength = NewBodyLength(record, version, h.Id, oldBody, h.Length);
+    int32_t newLength = NewBodyLength(record, version, h.Id, oldBody, h.Length, labelOnly);
     std::memcpy(image.data() + to, old.data() + offset, kBlockHeaderSize);
     uint8_t* body = image.data() + to + kBlockHeaderSize;
     std::memcpy(body, oldBody, static_cast<size_t>(std::min(newLength, h.Length)));
     PutI32(image.data() + to, kBlockHeaderSize, 4, newLength);
-    WriteBlock(record, version, context, h.Id, h.Variant, oldBody, h.Length, body, newLength);
+    if (!labelOnly) {
+      WriteBlock(record, version, context, h.Id, h.Variant, oldBody, h.Length, body, newLength);
+    } else if (h.Id == 0) {
+      // The TRB text record keeps its other texts; the label is its first field.
+      const size_t field = version == 2 && IsTrb() ? 66 : static_cast<size_t>(newLength);
+      PutText(body, newLength, 0, field, record.Label);
+    }
     offset += kBlockHeaderSize + static_cast<size_t>(h.Length);
     to += kBlockHeaderSize + static_cast<size_t>(newLength);
   }

@@ -45,6 +45,9 @@ class TraFile {
   int32_t Write(const char* path, ZeltoOtdrData& record, const TraFileContext& context = {});
   // Rebuilds the kept image from the record (the writer without the file); 1 on success.
   int32_t RebuildImage(ZeltoOtdrData& record, const TraFileContext& context = {});
+  // Puts a new label into the record and its kept image and changes nothing else of the image:
+  // the label's block takes its new length and the block sums follow. 1 on success.
+  int32_t RelabelImage(ZeltoOtdrData& record, const char* label);
   // The label for file lists: the first block's body, at most 70 bytes, in the format's
   // buffer (overwritten by the next call), or null.
   const char* ReadLabel(const char* path);
@@ -76,7 +79,8 @@ class TraFile {
   void ReadSamples(ZeltoOtdrData& record, const uint8_t* body, int32_t length);
   bool CheckImage(const std::vector<uint8_t>& image, int32_t version) const;
   int32_t NewBodyLength(const ZeltoOtdrData& record, int32_t version, int32_t id, const uint8_t* body,
-                        int32_t length) const;
+                        int32_t length, bool labelOnly) const;
+  int32_t Rebuild(ZeltoOtdrData& record, const TraFileContext& context, bool labelOnly);
   void WriteBlock(ZeltoOtdrData& record, int32_t version, const TraFileContext& context, int32_t id,
                   int32_t variant, const uint8_t* oldBody, int32_t oldLength, uint8_t* body, int32_t newLength);
   void StoreBlockSums(std::vector<uint8_t>& image, int32_t version) const;

@@ -14,6 +14,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -134,6 +135,7 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
   }
   readIor_ = record.GetIor();
   sectionIorCount_ = 0;
+  labelValues_.clear();
   displaySeen_ = 0;
   int32_t keysKnown = 0;
   char key[kLineSize];
@@ -161,8 +163,12 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
       continue;
     }
     ++keysKnown;
+    const size_t valueAt = file_->Position();
     value[0] = 0;
-    if (!file_->ByteMode && !file_->EncloseMode) file_->ReadValue(value, sizeof value);
+    if (!file_->ByteMode && !file_->EncloseMode) {
+      file_->ReadValue(value, sizeof value);
+      if (index == KeyLabel) labelValues_.push_back(ValueSpan{valueAt, file_->Position()});
+    }
     TransferKey(index, value, record);
     if (file_->ByteMode) {  // raw bytes under a key that takes none: skip them whole
       std::vector<char> skip(static_cast<size_t>(file_->WordCount) * 2 + 1);
@@ -266,6 +272,32 @@ int32_t VtdFile::ReadLabel(const char* path, char* buffer, size_t size) {
     }
   }
   return 1;
+}
+
+int32_t VtdFile::Relabel(const char* path, const char* label) {
+  VtdFile reader;
+  ZeltoOtdrData record;
+  if (!record.HasBlock() || reader.Read(path, record) != 1) return 0;
+  std::vector<uint8_t> bytes;
+  if (platform::ReadWholeFile(path, bytes, StdDataFile::kMaxFileSize) != platform::ReadResult::Ok) return 0;
+  const std::string text(label ? label : "", label ? strnlen(label, kLabelLength) : 0);
+  if (reader.labelValues_.empty()) {
+    const std::string line = "Label=" + text + "\r\n";
+    bytes.insert(bytes.begin(), line.begin(), line.end());
+  }
+  // From the last value back, so that the earlier offsets still hold.
+  for (auto span = reader.labelValues_.rbegin(); span != reader.labelValues_.rend(); ++span) {
+    if (span->begin > span->end || span->end > bytes.size()) return 0;
+    const bool lf = span->end > span->begin && bytes[span->end - 1] == '\n';
+    const bool crlf = lf && span->end - span->begin >= 2 && bytes[span->end - 2] == '\r';
+    // The line end stays as the file had it, but for an empty value (a bare LF would take the
+    // next line as the value) and a value the file ends without one (which the reader drops).
+    const std::string value = text + (text.empty() || !lf || crlf ? "\r\n" : "\n");
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(span->begin),
+                bytes.begin() + static_cast<std::ptrdiff_t>(span->end));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(span->begin), value.begin(), value.end());
+  }
+  return platform::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record) {

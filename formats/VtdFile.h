@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "formats/StdDataFile.h"
 
@@ -33,6 +34,10 @@ class VtdFile {
   // The "Label" value of a file into buffer (empty when the file has none); 1 when the file
   // could be read.
   static int32_t ReadLabel(const char* path, char* buffer, size_t size);
+  // Writes a new label into a file the reader takes and changes nothing else of it: what the
+  // reader takes as the value of each "Label" key is replaced (a file without one gets one in
+  // front). 1 when written.
+  static int32_t Relabel(const char* path, const char* label);
 
   int32_t GetStatus() const { return status_; }
 
@@ -65,4 +70,11 @@ class VtdFile {
   double readIor_ = 0;
   double sectionIorList_[102] = {};
   int32_t sectionIorCount_ = 0;
+  // The bytes the last read took as the values of "Label" keys: from just after the "=" to
+  // the end of what the value took (its line end included).
+  struct ValueSpan {
+    size_t begin;
+    size_t end;
+  };
+  std::vector<ValueSpan> labelValues_;
 };

@@ -1,10 +1,11 @@
 // A SOR file drives every count, size, text and index of the reader. Whatever it holds, the walk
-// must stay inside the bytes; and a trace it accepts must write an image that reads back and
-// writes again byte for byte.
+// must stay inside the bytes; a trace it accepts must write an image that reads back and writes
+// again byte for byte; and a relabelled image must read with the new label.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/ZeltoAppData.h"
@@ -54,6 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   first.RawImage.assign(data, data + size);
   if (!sor.ParseSorFile(first)) return 0;
   host->LoadEventsFromTables(first, 1);
+  {
+    std::vector<uint8_t> relabelled(data, data + size);
+    if (SorFile::RelabelImage(relabelled, "relabelled")) {
+      ZeltoOtdrData again;
+      again.RawImage = relabelled;
+      if (!sor.ParseSorFile(again) || std::strcmp(again.Label, "relabelled") != 0) abort();
+    }
+  }
   if (!sor.BuildSorImage(first)) return 0;  // texts too long for one image
   const std::vector<uint8_t> written = first.RawImage;
 

@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the TRA and TRB readers as a file image; whatever reads is rebuilt
-// by the writer (as an ordinary and as a difference trace) and read again.
+// by the writer (as an ordinary and as a difference trace) and read again, and relabelled and
+// read again with the new label.
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "formats/TraFile.h"
@@ -15,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TraFileContext context{type, type};
     if (!format.ReadImage(data, size, record, context)) continue;
     ZeltoOtdrData copy = record;
+    ZeltoOtdrData relabelled = record;
+    if (format.RelabelImage(relabelled, "relabelled")) {
+      ZeltoOtdrData again;
+      if (!format.ReadImage(relabelled.RawImage.data(), relabelled.RawImage.size(), again, context) ||
+          std::strcmp(again.Label, "relabelled") != 0)
+        abort();
+    }
     if (format.RebuildImage(record, context)) {
       ZeltoOtdrData again;
       format.ReadImage(record.RawImage.data(), record.RawImage.size(), again, context);

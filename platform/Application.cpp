@@ -13,6 +13,7 @@ char g_arg0[] = "zelto";
 char* g_argv[] = {g_arg0, nullptr};
 
 uint64_t g_mainWindow = 0;  // weak: the main window may go at any time
+int g_runDepth = 0;
 PreDispatchHook& Hook() {
   static PreDispatchHook hook;
   return hook;
@@ -42,8 +43,13 @@ int Application::Run() {
   Ensure();
   // With a main window, its end ends the run (it hides and shows itself while printing).
   if (MainWindow()) QApplication::setQuitOnLastWindowClosed(false);
-  return QApplication::exec();
+  ++g_runDepth;
+  const int code = QApplication::exec();
+  --g_runDepth;
+  return code;
 }
+
+bool Application::IsRunning() { return g_runDepth > 0; }
 
 void Application::SetMainWindow(Window* window) { g_mainWindow = window ? detail::WeakIdOf(*window) : 0; }
 

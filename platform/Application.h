@@ -34,6 +34,8 @@ class Application {
   // Runs the event loop until the main window is destroyed (or, without one, the last window
   // closes); returns its exit code.
   static int Run();
+  // True while Run's event loop runs.
+  static bool IsRunning();
 
   // The window whose end ends Run.
   static void SetMainWindow(Window* window);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/Text.h"
 
@@ -296,6 +299,107 @@ bool ListDirectory(const char* cp932Dir, const char* pattern, ListKind kind, std
     return c != 0 ? c < 0 : a < b;
   });
   return true;
+}
+
+// ---- Places
+
+namespace {
+
+std::optional<std::string> g_testMounts;
+std::string g_testHome;
+
+// A mounts-table field: blanks, tabs, new lines and backslashes come as three octal digits.
+std::string UnescapeMountField(std::string_view field) {
+  std::string out;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && i + 3 < field.size()) {
+      const std::string_view digits = field.substr(i + 1, 3);
+      if (digits.find_first_not_of("01234567") == std::string_view::npos) {
+        out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+        i += 3;
+        continue;
+      }
+    }
+    out += field[i];
+  }
+  return out;
+}
+
+// A file system of a device or a network share; images (a squashfs of a packaged program) and
+// the kernel's own file systems hold nothing the user keeps traces in.
+bool IsRealFileSystem(const std::string& source, const std::string& type) {
+  if (type == "squashfs" || type == "nsfs" || type == "autofs") return false;
+  const bool device = source.rfind("/dev/", 0) == 0;
+  const bool share = source.rfind("//", 0) == 0 || source.find(':') != std::string::npos;
+  return device || share;
+}
+
+// A place once, and only when CP932 can name it.
+void AddPlace(std::vector<std::string>& places, const std::string& native) {
+  if (native.empty() || native[0] != '/') return;
+  std::string place;
+  if (!Utf8ToCp932Exact(FullPath(native), place)) return;
+  for (const std::string& p : places)
+    if (p == place) return;
+  places.push_back(std::move(place));
+}
+
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> PlacesFromMounts(std::string_view mountsText, std::string_view home) {
+  std::vector<std::string> places;
+  AddPlace(places, std::string(home));
+  AddPlace(places, "/");
+  size_t at = 0;
+  while (at < mountsText.size()) {
+    size_t end = mountsText.find('\n', at);
+    if (end == std::string_view::npos) end = mountsText.size();
+    const std::string_view line = mountsText.substr(at, end - at);
+    at = end + 1;
+    std::vector<std::string_view> fields;
+    for (size_t i = 0; i < line.size() && fields.size() < 3;) {
+      const size_t b = line.find_first_not_of(" \t", i);
+      if (b == std::string_view::npos) break;
+      const size_t e = std::min(line.find_first_of(" \t", b), line.size());
+      fields.push_back(line.substr(b, e - b));
+      i = e;
+    }
+    if (fields.size() < 3) continue;
+    const std::string source = UnescapeMountField(fields[0]);
+    const std::string point = UnescapeMountField(fields[1]);
+    if (!IsRealFileSystem(source, std::string(fields[2]))) continue;
+    // A single file mounted over another (a container's host files) is no place to browse.
+    struct stat st {};
+    if (::stat(point.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) continue;
+    AddPlace(places, point);
+  }
+  return places;
+}
+
+std::vector<std::string> ListPlaces() {
+  if (g_testMounts) return PlacesFromMounts(*g_testMounts, g_testHome);
+  std::vector<uint8_t> mounts;
+  // The kernel's table reports a size of 0: read it through a file stream.
+  if (FILE* f = std::fopen("/proc/self/mounts", "re")) {
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) mounts.insert(mounts.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  return PlacesFromMounts(std::string_view(reinterpret_cast<const char*>(mounts.data()), mounts.size()),
+                          HomeDirectory());
+}
+
+void SetPlacesSourceForTesting(const char* mountsText, const char* home) {
+  if (mountsText) g_testMounts = mountsText;
+  else g_testMounts.reset();
+  g_testHome = home ? home : "";
 }
 
 // ---- FileReader

@@ -66,6 +66,18 @@ enum class ListKind { Files, Directories };
 // False when the directory cannot be read.
 bool ListDirectory(const char* cp932Dir, const char* pattern, ListKind kind, std::vector<std::string>& names);
 
+// The places the file dialogs offer where the original offered drives: the home directory,
+// the root "/" and the mount points of the real file systems (on a device or a network share;
+// no pseudo or image file systems, no mounted single files), each once, in that order. CP932;
+// a place CP932 cannot name is left out.
+std::vector<std::string> ListPlaces();
+// The same from the text of a mounts table (the form of /proc/self/mounts) and a home directory,
+// both as the file system names them (UTF-8).
+std::vector<std::string> PlacesFromMounts(std::string_view mountsText, std::string_view home);
+// Tests: while set, ListPlaces takes this mounts text and home directory instead of the system's;
+// null for the mounts text goes back to the system's.
+void SetPlacesSourceForTesting(const char* mountsText, const char* home);
+
 // Reads a regular file front to back, a byte or a block at a time, through its own buffer.
 class FileReader {
  public:

@@ -285,8 +285,11 @@ class AppFilter : public QObject {
     if (IsPopupWidget(receiver)) {
       if (!k->isAutoRepeat() || press) NoteKey(vk, press);
       NoteModifiers(k->modifiers());
-      // Our own Enter that chooses the highlighted item is not the user's.
-      if (press && k->spontaneous()) Application::PreDispatch(AppMessage{AppMessage::MenuIdle, static_cast<int32_t>(vk), nullptr});
+      // Our own Enter that chooses the highlighted item is not the user's. A key the program
+      // took goes no further: unhandled by the menu it would reach the window below as well.
+      if (press && k->spontaneous() &&
+          Application::PreDispatch(AppMessage{AppMessage::MenuIdle, static_cast<int32_t>(vk), nullptr}))
+        return true;
       return false;
     }
     auto* target = qobject_cast<QWidget*>(receiver);
@@ -381,6 +384,9 @@ class WindowWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     if (!impl_) return;
     const uint64_t id = impl_->weakId;
+    // The first paint on the screen makes the image of the client's size, all of it to paint:
+    // resizes before it invalidated nothing.
+    impl_->EnsureImage();
     impl_->PaintInvalid();
     if (!FromWeakId(id) || !impl_) return;  // went from inside its own paint
     QPainter p(this);
@@ -430,7 +436,9 @@ void WindowImpl::DestroyNow() {
   destroying = false;
   if (Application::MainWindow() == self) {
     Application::SetMainWindow(nullptr);
-    QCoreApplication::exit(0);
+    // Only a running loop is ended: asked while none runs, Qt would end every later modal run
+    // at once, until the next Run.
+    if (Application::IsRunning()) QCoreApplication::exit(0);
   }
 }
 

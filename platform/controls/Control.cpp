@@ -115,8 +115,9 @@ void Control::SetupWindow() {
     default: break;
   }
   QPalette palette = w->palette();
-  const Colour systemText = ToColour(palette.color(textRole));
-  const Colour systemBack = ToColour(palette.color(backRole));
+  // Only the enabled colours change: a disabled control keeps the system's greyed text.
+  const Colour systemText = ToColour(palette.color(QPalette::Active, textRole));
+  const Colour systemBack = ToColour(palette.color(QPalette::Active, backRole));
   Colour text = systemText;
   Colour back = systemBack;
   {
@@ -125,8 +126,12 @@ void Control::SetupWindow() {
     parent->EvCtlColor(*this, CtlColorKind(), text, back);
   }
   if (text == systemText && back == systemBack) return;
-  palette.setColor(textRole, QColor(text.r, text.g, text.b));
-  palette.setColor(backRole, QColor(back.r, back.g, back.b));
+  const QColor textColour(text.r, text.g, text.b), backColour(back.r, back.g, back.b);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, textRole, textColour);
+  // The background is the same whether the control is enabled or not.
+  palette.setColor(backRole, backColour);
+  // Qt fills check boxes and radio buttons in their button colour, not the window colour.
+  if (kind_ == ControlKind::CheckBox || kind_ == ControlKind::RadioButton) palette.setColor(QPalette::Button, backColour);
   w->setPalette(palette);
   // A label or a check box is drawn over its parent unless it fills its own background.
   if (backRole == QPalette::Window && back != systemBack) w->setAutoFillBackground(true);

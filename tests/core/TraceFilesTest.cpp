@@ -203,18 +203,20 @@ class FakeIo : public TraceFileIo {
   }
 };
 
+// The instrument files without extension and *.WAV go through the dispatcher, whose writers put
+// only the label into the kept image; the other types patch the label in the file's bytes.
 TEST(RelabelFile, WritesTraceFilesBackUnderTheirOwnNameAndReportsFailure) {
   {
     FakeIo io;
-    EXPECT_EQ(RelabelFile("/data/Mixed.tra", "new label", io), 1);
+    EXPECT_EQ(RelabelFile("/data/Mixed.wav", "new label", io), 1);
     ASSERT_EQ(io.Saved.size(), 1u);
-    EXPECT_EQ(io.Loaded.at(0), "/data/Mixed.tra");
-    EXPECT_EQ(io.Saved.at(0), "/data/Mixed.tra") << "exactly the listed name, never upper-cased";
+    EXPECT_EQ(io.Loaded.at(0), "/data/Mixed.wav");
+    EXPECT_EQ(io.Saved.at(0), "/data/Mixed.wav") << "exactly the listed name, never upper-cased";
     EXPECT_EQ(io.SavedLabel, "new label");
   }
   {
     FakeIo io;
-    EXPECT_EQ(RelabelFile("/data/a.vtd", std::string(100, 'L').c_str(), io), 1);
+    EXPECT_EQ(RelabelFile("/data/NOEXT", std::string(100, 'L').c_str(), io), 1);
     EXPECT_EQ(io.SavedLabel, std::string(kLabelLength, 'L'));
   }
   for (const char* notATrace : {"/data/m.STD", "/data/e.CSV", "/data/i.ITM", "/data/b.BMP", "/data/x.XYZ"}) {
@@ -225,13 +227,13 @@ TEST(RelabelFile, WritesTraceFilesBackUnderTheirOwnNameAndReportsFailure) {
   {
     FakeIo io;
     io.LoadResult = 0;
-    EXPECT_EQ(RelabelFile("/data/a.sor", "x", io), 0);
+    EXPECT_EQ(RelabelFile("/data/a.WAV", "x", io), 0);
     EXPECT_TRUE(io.Saved.empty()) << "an unreadable file is left alone";
   }
   {
     FakeIo io;
     io.SaveResult = 0;
-    EXPECT_EQ(RelabelFile("/data/a.sor", "x", io), 0) << "a failed write is reported";
+    EXPECT_EQ(RelabelFile("/data/a.WAV", "x", io), 0) << "a failed write is reported";
   }
 }
 

@@ -123,6 +123,23 @@ TEST(PlatformWindowPaint, AWindowNeverShownKeepsNoImageOfItsSize) {
   EXPECT_EQ(drive.Pixel(69, 49), kRed);
 }
 
+TEST(PlatformWindowPaint, AChildMadeEmptyAndSizedLaterPaintsAllOfItOnTheScreen) {
+  // A bar made before its frame lays it out: created at no size, sized once the frame is up.
+  Probe top;
+  Open(top, 80, 60, kWhite);
+  Probe bar(&top);
+  bar.SetStyle(platform::kWsChild | platform::kWsVisible);
+  bar.SetBkgndColour(kRed);
+  WindowDriver drive(top);
+  drive.Show();
+  bar.MoveWindow(0, 40, 80, 20);
+  WindowDriver::Drain();
+  const platform::Bitmap screen = drive.Grab();
+  EXPECT_EQ(screen.PixelAt(0, 40), kRed);
+  EXPECT_EQ(screen.PixelAt(79, 59), kRed);
+  EXPECT_EQ(screen.PixelAt(40, 20), kWhite);
+}
+
 TEST(PlatformWindowPaint, MarkDrawnAndErasedOnAClientDcThenRepaintedWithoutEraseLeavesExactPixels) {
   FrameView moved;
   Open(moved, 120, 80, moved.background);

@@ -153,6 +153,23 @@ TEST(PlatformApplicationLoop, RunEndsWhenTheMainWindowGoes) {
   EXPECT_EQ(platform::Application::MainWindow(), nullptr);
 }
 
+TEST(PlatformApplicationLoop, AMainWindowGoneWhileNoLoopRunsLeavesLaterModalRunsAlone) {
+  {
+    auto* w = new Probe;
+    w->SetStyle(platform::kWsPopup | platform::kWsVisible);
+    w->SetPlacement(0, 0, 50, 50);
+    ASSERT_TRUE(w->Create());
+    platform::Application::SetMainWindow(w);
+    delete w;
+  }
+  EXPECT_EQ(platform::Application::MainWindow(), nullptr);
+  Probe modal;
+  modal.SetStyle(platform::kWsPopup | platform::kWsVisible);
+  modal.SetPlacement(0, 0, 50, 50);
+  RunSoon([&modal] { modal.EndModal(7); });
+  EXPECT_EQ(modal.Execute(), 7);
+}
+
 TEST(PlatformWindowStyle, AMessageBoxOwnedByAWindowOpensOverIt) {
   Probe w;
   w.SetStyle(platform::kWsPopup | platform::kWsVisible);

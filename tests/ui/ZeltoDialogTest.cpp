@@ -25,12 +25,14 @@ using platform::ControlKind;
 using platform::testing::DialogDriver;
 using platform::testing::ScriptedDialogs;
 
-enum : int32_t { kLabel = 301, kEdit = 302, kList = 303, kTemplate = 9311 };
+enum : int32_t { kLabel = 301, kEdit = 302, kList = 303, kCheck = 304, kRadio = 305, kTemplate = 9311 };
 
 const platform::ControlTemplate kRows[] = {
     {kLabel, ControlKind::Static, platform::kNoText, "", 5, 5, 60, 12, platform::kSsNoWrap},
     {kEdit, ControlKind::Edit, platform::kNoText, "", 5, 22, 60, 12, 0},
     {kList, ControlKind::ListBox, platform::kNoText, "", 75, 5, 60, 40, 0},
+    {kCheck, ControlKind::CheckBox, platform::kNoText, "c", 5, 36, 40, 10, 0},
+    {kRadio, ControlKind::RadioButton, platform::kNoText, "r", 140, 5, 28, 10, 0},
     {kIdDlgOk, ControlKind::Button, platform::kNoText, "tmpl ok", 5, 50, 36, 12, platform::kBsDefault},
     {kIdDlgCancel, ControlKind::Button, platform::kNoText, "tmpl cancel", 45, 50, 36, 12, 0},
     {kIdDlgHelp, ControlKind::Button, platform::kNoText, "tmpl help", 85, 50, 36, 12, 0},
@@ -142,7 +144,7 @@ std::string Show(platform::Colour c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-TEST_F(ZeltoDialogTest, TheDialogAndItsStaticsAreGreyWhileEditsAndListsKeepTheWindowColour) {
+TEST_F(ZeltoDialogTest, TheDialogItsStaticsAndButtonsAreGreyWhileEditsAndListsKeepTheWindowColour) {
   Standard dialog;
   dialog.CreateOkButton();
   const platform::Colour grey(192, 192, 192);
@@ -155,6 +157,8 @@ TEST_F(ZeltoDialogTest, TheDialogAndItsStaticsAreGreyWhileEditsAndListsKeepTheWi
     const platform::Rect label = d.Place(kLabel);
     const platform::Rect edit = d.Place(kEdit);
     const platform::Rect list = d.Place(kList);
+    const platform::Rect check = d.Place(kCheck);
+    const platform::Rect radio = d.Place(kRadio);
     const struct {
       const char* what;
       platform::Point at;
@@ -164,6 +168,8 @@ TEST_F(ZeltoDialogTest, TheDialogAndItsStaticsAreGreyWhileEditsAndListsKeepTheWi
         {"behind the static's text", {label.right - 2, label.bottom - 2}, grey},
         {"inside the edit", {edit.right - 5, (edit.top + edit.bottom) / 2}, window},
         {"inside the list", {list.right - 5, list.bottom - 5}, window},
+        {"behind a check box's text", {check.right - 2, check.bottom - 1}, grey},
+        {"behind a radio button's text", {radio.right - 2, radio.bottom - 1}, grey},
     };
     for (const auto& spot : kSpots) {
       const platform::Colour c = shot.PixelAt(spot.at.x, spot.at.y);

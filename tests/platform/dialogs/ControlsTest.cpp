@@ -2,6 +2,7 @@
 // of the parent, list rows and owner drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -410,3 +411,53 @@ TEST(Controls, ControlsMadeInCodeGroupByTheirGroupBoxAndAnEditorOpensOverARow) {
 }
 
 }  // namespace
+
+namespace {
+
+const platform::ControlTemplate kGreyedRows[] = {
+    {701, ControlKind::Static, platform::kNoText, "MMMMMM", 5, 5, 60, 10, platform::kCsDisabled | platform::kSsNoWrap},
+    {702, ControlKind::Static, platform::kNoText, "MMMMMM", 5, 20, 60, 10, platform::kSsNoWrap},
+    {1, ControlKind::Button, platform::kNoText, "OK", 5, 35, 40, 14, platform::kBsDefault},
+};
+const platform::DialogTemplate kGreyedDialog{9177, platform::kNoText, "Greyed", platform::kDsCaption, 0, 0, 80, 55,
+                                             kGreyedRows, std::size(kGreyedRows)};
+const platform::DialogTemplateRegistration kGreyedRegistration(kGreyedDialog);
+
+class GreyedDialog : public platform::Dialog {
+ public:
+  GreyedDialog() : Dialog(nullptr, 9177) {}
+  void EvCtlColor(platform::Window&, int32_t, platform::Colour& text, platform::Colour& back) override {
+    text = platform::Colour{0, 0, 0};
+    back = kGrey;
+  }
+};
+
+// The darkest grey level of the text inside a control's rectangle.
+int DarkestIn(const platform::Bitmap& shot, const platform::Rect& r) {
+  int darkest = 255;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x) {
+      const platform::Colour c = shot.PixelAt(x, y);
+      darkest = std::min(darkest, (c.r + c.g + c.b) / 3);
+    }
+  return darkest;
+}
+
+}  // namespace
+
+TEST(Controls, AColouredControlShowsGreyTextOnlyWhileDisabled) {
+  GreyedDialog dialog;
+  ScriptedDialogs script;
+  script.Expect(9177, [&](DialogDriver& d) {
+    const platform::Rect made = d.Place(701), other = d.Place(702);
+    const int disabled = DarkestIn(d.Grab(), made);
+    EXPECT_LT(DarkestIn(d.Grab(), other), 60) << "enabled text in the colour asked for";
+    EXPECT_GT(disabled, 100) << "a control made disabled shows greyed text";
+    dialog.ChildWithId(701)->EnableWindow(true);
+    dialog.ChildWithId(702)->EnableWindow(false);
+    EXPECT_LT(DarkestIn(d.Grab(), made), 60) << "enabled later, it takes the colour asked for";
+    EXPECT_GT(DarkestIn(d.Grab(), other), 100) << "disabled later, it greys";
+    d.PressEnter();
+  }, 1);
+  EXPECT_EQ(dialog.Execute(), 1);
+}

@@ -1,0 +1,128 @@
+// The MDI client: the area that holds the views, and the program's command dispatcher. Every
+// menu and tool-bar command is a row of its response table, with an enabler that greys, enables
+// or checks its item; a row whose handler is not there shows greyed. It builds the menu bar
+// from the current language's texts, keeps three toggle buttons of the tool bar in step with
+// the settings, opens the files it is handed and runs the report workflow's posted step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/TraceFiles.h"
+#include "core/UpdateBroadcast.h"
+#include "platform/MdiClient.h"
+#include "platform/ResponseTable.h"
+
+class ZeltoFrame;
+class ZeltoOtdrData;
+
+// What the client asks of the report workflow: its controller installs itself here, tests a
+// stand-in. Without one the posted step does nothing and no master window holds traces.
+class ReportStepper {
+ public:
+  virtual void NextStep() = 0;
+  virtual void CancelReport() = 0;
+  // Whether the open master set-up window holds traces.
+  virtual bool MasterHasTraces() const = 0;
+
+ protected:
+  ~ReportStepper() = default;
+};
+// Returns the one it replaces.
+ReportStepper* SetReportStepper(ReportStepper* stepper);
+
+class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
+ public:
+  static constexpr int32_t kReportNextStep = 0;
+  static constexpr int32_t kReportEnd = 1;
+
+  ZeltoMDIClient();
+  ~ZeltoMDIClient() override;
+
+  void SetupWindow() override;
+  void CleanupWindow() override;
+
+  // Builds the bar from the current language's texts and puts it on the frame; while a report
+  // runs the View, Trace and Report titles are greyed. Kept as it was when the new bar has no
+  // View title, unless there is no bar yet.
+  void BuildMenuBar();
+  // Codes 2, 13, 10 and 18 set the Cursor Link, Slope Fit and Set Reference buttons; 0, 6, 8
+  // and 18 rebuild the bar.
+  void UpdateView(int32_t code) override;
+
+  // Opens the traces of a list as the open dialogs return it (one full path, or a directory and
+  // ";"-separated names), at most ten.
+  void OpenFiles(const char* list);
+  // The same for paths that are already whole (dropped files, whose names may hold ';').
+  void OpenFiles(const std::vector<std::string>& paths);
+
+  // Posts command 900 to this window: the step runs once the caller's handling has returned.
+  // False when the window does not exist.
+  bool PostReportCommand(int32_t selector);
+  // The application's printer, made on first use, has no error (from the kept printer list).
+  bool IsPrinterReady();
+
+  // Handlers.
+  void CmExit();
+  void CmPrinterSetup();
+  // A trace item of the View menu: its slot becomes current.
+  void CmSelectTrace(int32_t id);
+  void CmReportStep();
+  void CmNothing() {}
+  // Places the main window and the views by the stored layouts.
+  void CmDefaultExecute();
+
+  bool EvCommand(int32_t id) override;
+  void EvCommandEnable(platform::CommandEnabler& ce) override;
+  static const platform::ResponseTable<ZeltoMDIClient>& Responses();
+
+  ZeltoFrame* Frame() const;
+  // The pictures of the trace items of the bar now installed.
+  const TraceItemPictures& TraceItemBitmaps() const { return itemBitmaps_; }
+
+ private:
+  // Enablers.
+  void CeNoReport(platform::CommandEnabler& ce);
+  void CeTraceNoReport(platform::CommandEnabler& ce);
+  void CeTraceInformation(platform::CommandEnabler& ce);
+  void CeFileSave(platform::CommandEnabler& ce);
+  void CeFilePrint(platform::CommandEnabler& ce);
+  void CeTraceView(platform::CommandEnabler& ce);
+  void CeMarkerView(platform::CommandEnabler& ce);
+  void CeOverview(platform::CommandEnabler& ce);
+  void CeEventList(platform::CommandEnabler& ce);
+  void CeSelectTrace(platform::CommandEnabler& ce);
+  void CeEventEditMode(platform::CommandEnabler& ce);
+  void CeNotBothEnds(platform::CommandEnabler& ce);
+  void CeTrace(platform::CommandEnabler& ce);
+  void CeNormalMode(platform::CommandEnabler& ce);
+  void CeDifferentialDisplay(platform::CommandEnabler& ce);
+  void CeSectionIor(platform::CommandEnabler& ce);
+  void CeMarker(platform::CommandEnabler& ce);
+  void CeClearMarkers(platform::CommandEnabler& ce);
+  void CeTraceInView(platform::CommandEnabler& ce);
+  void CeSetReference(platform::CommandEnabler& ce);
+  void CePreviousEvent(platform::CommandEnabler& ce);
+  void CeNextEvent(platform::CommandEnabler& ce);
+  void CeInsertEvent(platform::CommandEnabler& ce);
+  void CeDeleteEvent(platform::CommandEnabler& ce);
+  void CeEventComment(platform::CommandEnabler& ce);
+  void CeApproximation(platform::CommandEnabler& ce);
+  void CeRemote(platform::CommandEnabler& ce);
+  void CeLanguage(platform::CommandEnabler& ce);
+  void CeFontFamily(platform::CommandEnabler& ce);
+
+  TraceItemPictures itemBitmaps_;
+  int32_t reportSelector_ = kReportNextStep;
+};
+
+// The client while its window exists, else null.
+extern ZeltoMDIClient* gMdiClient;
+
+// The command rules on a trace (the current one, or none), apart from the windows: each says
+// whether its command may run now.
+bool CanSelectPreviousEvent(const ZeltoOtdrData* trace);
+bool CanSelectNextEvent(const ZeltoOtdrData* trace);
+bool CanInsertEvent(const ZeltoOtdrData* trace, int32_t eventEditMode);
+bool CanDeleteEvent(const ZeltoOtdrData* trace, int32_t eventEditMode);
