@@ -1,16 +1,31 @@
 #include "report/ReportFlowHost.h"
 
+#include "core/GlobalObject.h"
+#include "core/UpdateBroadcast.h"
+#include "report/ReportFlow.h"
+#include "ui/ZeltoFrame.h"
+#include "ui/ZeltoMDIClient.h"
+
 namespace {
 
 // Each operation reaches the window that does it; a window not in the program yet answers as
 // cancelled, so a report that needs it ends at once.
 class ProgramHost final : public ReportFlowHost {
  public:
-  void PostReportCommand(int32_t) override {}
-  void RebuildMenuBar() override {}
-  void ApplyDefaultLayout() override {}
-  void CloseTraceViews() override {}
-  platform::Window* MainWindow() override { return nullptr; }
+  void PostReportCommand(int32_t selector) override {
+    if (gMdiClient) gMdiClient->PostReportCommand(selector);
+  }
+  void RebuildMenuBar() override {
+    if (gMdiClient) gMdiClient->BuildMenuBar();
+  }
+  void ApplyDefaultLayout() override {
+    if (gMdiClient) gMdiClient->CmDefaultExecute();
+  }
+  void CloseTraceViews() override {
+    for (int32_t kind : {ReceiverTraceView, ReceiverMarkerView, ReceiverOverview, ReceiverEventList})
+      if (auto* view = dynamic_cast<platform::Window*>(GetUpdateReceiver(kind))) view->PostClose();
+  }
+  platform::Window* MainWindow() override { return gMdiClient ? gMdiClient->Frame() : nullptr; }
   int32_t PreviewReport() override { return 0; }
 
   int32_t RunDataFileDefinition(ReportData&) override { return 2; }
@@ -23,9 +38,32 @@ class ProgramHost final : public ReportFlowHost {
   int32_t RunWaveLayout(ReportData&) override { return 2; }
 };
 
+// What the MDI client calls for a delivered command 900, on the run's controller.
+class FlowStepper final : public ReportStepper {
+ public:
+  void NextStep() override {
+    if (gReportFlow) gReportFlow->NextStep();
+  }
+  void CancelReport() override {
+    if (gReportFlow) gReportFlow->CancelReport();
+  }
+  bool MasterHasTraces() const override { return gReportFlow && gReportFlow->MasterHasTraces() == 1; }
+};
+
+FlowStepper g_stepper;
+
 }  // namespace
 
 ReportFlowHost& ProgramReportFlowHost() {
   static ProgramHost host;
   return host;
+}
+
+void ConnectReportFlowToClient(bool on) {
+  if (on) {
+    SetReportStepper(&g_stepper);
+    return;
+  }
+  ReportStepper* current = SetReportStepper(nullptr);
+  if (current != &g_stepper) SetReportStepper(current);  // someone else's: leave it
 }

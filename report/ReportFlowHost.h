@@ -78,3 +78,5 @@ class ReportFlowHost {
 
 // The program's host: the MDI client and the report windows of the running program.
 ReportFlowHost& ProgramReportFlowHost();
+// Makes the MDI client's command 900 reach the run's controller (gReportFlow), or stops it.
+void ConnectReportFlowToClient(bool on);

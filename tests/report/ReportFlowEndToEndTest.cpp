@@ -1,7 +1,8 @@
-// A whole total-table report on a synthetic four-core two-way cable, with command 900 coming
-// through the real message loop: the data-file definition, the method choice, the master
-// window and the editor are faked, the first trace, the calculating dialog on its timer and
-// the parallel calculation are real.
+// A whole total-table report on a synthetic four-core two-way cable in the started program:
+// command 900 goes through the real MDI client and message loop, the menu bar is rebuilt by the
+// client; the data-file definition, the method choice, the master window and the editor are
+// faked; the first trace, the calculating dialog on its timer and the parallel calculation
+// are real.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@
 
 #include "core/GlobalObject.h"
 #include "core/ZeltoAppData.h"
+#include "platform/MdiChild.h"
+#include "platform/Menu.h"
 #include "platform/Window.h"
+#include "platform/testing/MenuDriver.h"
+#include "platform/testing/PrinterSeam.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -19,10 +24,14 @@
 #include "report/ExecutingDlg.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "report/ReportFlowHost.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
 #include "trace/ZeltoOtdrData.h"
+#include "ui/ZeltoApp.h"
+#include "ui/ZeltoFrame.h"
+#include "ui/ZeltoMDIClient.h"
 
 namespace {
 
@@ -33,42 +42,54 @@ using platform::testing::ScriptedMessageBoxes;
 using platform::testing::WindowDriver;
 using Log = std::vector<std::string>;
 
-constexpr int32_t kReportStep = 900;
-
-// Command 900 as the MDI client posts and delivers it.
-class StandInClient final : public platform::Window {
+// The fakes for the report windows; the MDI client's part goes to the program's own host,
+// that is to the running client: command 900, the menu bar, the views and their layout.
+class ClientHost final : public flow_testing::FakeReportWindows {
  public:
-  void PostReportCommand(int32_t selector) {
-    selector_ = selector;
-    PostCommand(kReportStep);
-  }
-  bool EvCommand(int32_t id) override {
-    if (id != kReportStep) return false;
-    ++delivered;
-    if (selector_ == 0)
-      gReportFlow->NextStep();
-    else
-      gReportFlow->CancelReport();
-    return true;
-  }
-  int32_t delivered = 0;
-
- private:
-  int32_t selector_ = 0;
-};
-
-// The fakes, with command 900 going to the client.
-class LoopHost final : public flow_testing::FakeReportWindows {
- public:
-  explicit LoopHost(StandInClient& client) : client_(client) {}
   void PostReportCommand(int32_t selector) override {
     FakeReportWindows::PostReportCommand(selector);
-    client_.PostReportCommand(selector);
+    ProgramReportFlowHost().PostReportCommand(selector);
   }
-
- private:
-  StandInClient& client_;
+  void RebuildMenuBar() override {
+    FakeReportWindows::RebuildMenuBar();
+    ProgramReportFlowHost().RebuildMenuBar();
+  }
+  void ApplyDefaultLayout() override {
+    FakeReportWindows::ApplyDefaultLayout();
+    ProgramReportFlowHost().ApplyDefaultLayout();
+  }
+  void CloseTraceViews() override {
+    FakeReportWindows::CloseTraceViews();
+    ProgramReportFlowHost().CloseTraceViews();
+  }
+  platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
 };
+
+// A trace view as the real ones register themselves.
+class StandInTraceView final : public platform::MdiChild, public UpdateReceiver {
+ public:
+  explicit StandInTraceView(platform::MdiClient& client) : platform::MdiChild(client, "View") {
+    SetPlacement(10, 10, 200, 150);
+    SetDeleteOnClose(true);
+  }
+  void SetupWindow() override {
+    platform::MdiChild::SetupWindow();
+    SetUpdateReceiver(ReceiverTraceView, this);
+  }
+  void CleanupWindow() override {
+    if (GetUpdateReceiver(ReceiverTraceView) == this) SetUpdateReceiver(ReceiverTraceView, nullptr);
+    platform::MdiChild::CleanupWindow();
+  }
+  void UpdateView(int32_t) override {}
+};
+
+// The View, Trace and Report titles of the bar, greyed or not.
+std::vector<bool> GreyTitles(ZeltoFrame& frame) {
+  std::vector<bool> grey;
+  const std::vector<platform::MenuItem> titles = platform::testing::MenuDriver(frame).BarItems();
+  for (size_t i = 1; i < 4 && i < titles.size(); ++i) grey.push_back(titles[i].grayed);
+  return grey;
+}
 
 int32_t ThreadCount() {
   int32_t n = 0;
@@ -79,17 +100,37 @@ int32_t ThreadCount() {
   return n;
 }
 
-class ReportFlowEndToEnd : public GlobalFixture {};
+// The program started as the entry routine starts it: frame, MDI client, menu bar.
+class ReportFlowEndToEnd : public GlobalFixture {
+ protected:
+  void SetUp() override {
+    GlobalFixture::SetUp();
+    app_ = std::make_unique<ZeltoApp>();
+    app_->InitMainWindow();
+    app_->InitInstance();
+    WindowDriver::Drain();
+  }
+  void TearDown() override {
+    gReportFlow->SetHost(nullptr);
+    app_.reset();
+    WindowDriver::Drain();
+    GlobalFixture::TearDown();
+  }
 
-TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMessageLoop) {
+  platform::testing::ScopedPrinterList printers_{{}};  // CUPS is never asked
+  std::unique_ptr<ZeltoApp> app_;
+};
+
+TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   CableOptions options;
   options.Cores = 4;
   Cable cable(options);
   cable.UseReferenceDistanceMethod();
+  ASSERT_NE(gMdiClient, nullptr);
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
 
-  StandInClient client;
-  client.Create();
-  LoopHost host(client);
+  ClientHost host;
   gReportFlow->SetHost(&host);
   // The definition fills the copy with the cable; the choice takes reference distances.
   host.define = [&](ReportData& copy) {
@@ -131,10 +172,17 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMessageLoop) {
   Settings().EventEditMode = 0;
   ASSERT_EQ(gReportFlow->StartTotalTable(), 1);
   ASSERT_TRUE(host.open[0]);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{true, true, true})) << "while the report runs";
   ZeltoOtdrData first;
   ASSERT_EQ(cable.Report().LoadTrace(0, 0, first), 1);
   EXPECT_EQ(GlobalReportData()->GetWavelength(), first.Header->Wavelength);
   EXPECT_EQ(GlobalReportData()->Ior, 1480000);
+  // The editor takes the place of the views.
+  auto* view = new StandInTraceView(frame.GetClient());
+  ASSERT_TRUE(view->Create());
+  view->ShowWindow(platform::kSwShow);
+  WindowDriver::Drain();
+  ASSERT_EQ(GetUpdateReceiver(ReceiverTraceView), view);
   {
     ScriptedDialogs dialogs;
     dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
@@ -145,9 +193,9 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMessageLoop) {
     masterGoesOn();
     WindowDriver::Drain();
   }
-  EXPECT_EQ(client.delivered, 1);
   EXPECT_EQ(host.log, (Log{"menu", "define", "select 0", "master 0 at step 0", "post 0", "confirm", "close views",
                            "total table"}));
+  EXPECT_EQ(GetUpdateReceiver(ReceiverTraceView), nullptr) << "the trace view was closed";
   ASSERT_TRUE(serial);
   EXPECT_EQ(beforeCalculation, GlobalReportData());
   serial->CalculateAll();
@@ -156,8 +204,9 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMessageLoop) {
   // The editor ends the report.
   gReportFlow->PostCancel(1);
   WindowDriver::Drain();
-  EXPECT_EQ(client.delivered, 2);
+  EXPECT_EQ(host.log.back(), "menu");
   EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(Settings().EventEditMode, 0);
 
   // Second run: Cancel after the first tick ends the report and leaves no worker.
@@ -177,7 +226,7 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMessageLoop) {
   EXPECT_EQ(host.log, (Log{"menu", "define", "master 0 at step 1", "post 0", "confirm", "layout", "menu"}));
   EXPECT_EQ(Settings().ReportRunning, 0);
   EXPECT_EQ(ThreadCount(), threadsBefore);
-  gReportFlow->SetHost(nullptr);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace
