@@ -1,6 +1,5 @@
 // The step-wise progress dialog on its real timer, and the calculating dialog driving the
 // parallel calculation of a synthetic cable.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "report/RptCalculatingDlg.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
+#include "tests/report/ReportFlowFakes.h"
 
 namespace {
 
@@ -60,15 +60,6 @@ void PumpWhile(DialogDriver& d, const std::function<bool()>& more) {
 }
 void RunToItsEnd(DialogDriver& d) {
   PumpWhile(d, [] { return true; });
-}
-
-int32_t ThreadCount() {
-  int32_t n = 0;
-  if (DIR* dir = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-    closedir(dir);
-  }
-  return n;
 }
 
 class ExecutingDlgTest : public GlobalFixture {};
@@ -259,19 +250,19 @@ TEST_F(RptCalculatingDlgTest, CancelJoinsTheWorkersAndKeepsWhatWasTaken) {
     warmUp.Execute();
   }
   ReportData report(&cable.Report());
-  const int32_t threadsBefore = ThreadCount();
+  const int32_t threadsBefore = flow_testing::ProgramThreadCount();
   int32_t threadsWhileRunning = 0;
   RptCalculatingDlg dialog(nullptr, report, 4);
   ScriptedDialogs script;
   script.Expect(kExecutingDlgTemplate, [&](DialogDriver& d) {
     PumpWhile(d, [&] { return d.Text(kIdExecutingText1).empty(); });  // the first tick started it
-    threadsWhileRunning = ThreadCount();
+    threadsWhileRunning = flow_testing::ProgramThreadCount();
     d.Click(kIdDlgCancel);
   }, 2);
   EXPECT_EQ(dialog.Execute(), 2);
   EXPECT_GE(threadsWhileRunning, threadsBefore + 1);
   EXPECT_FALSE(dialog.Calculation().HasWorkers());
-  EXPECT_EQ(ThreadCount(), threadsBefore) << "no worker left";
+  EXPECT_EQ(flow_testing::ProgramThreadCount(), threadsBefore) << "no worker left";
 
   // The cores taken before Cancel hold the serial run's values, the others none.
   ASSERT_LT(report.CalcCore, 12) << "cancelled before the end";

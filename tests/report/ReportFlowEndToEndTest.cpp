@@ -3,7 +3,6 @@
 // client; the data-file definition, the method choice, the master window and the editor are
 // faked; the first trace, the calculating dialog on its timer and the parallel calculation
 // are real.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,15 +88,6 @@ std::vector<bool> GreyTitles(ZeltoFrame& frame) {
   const std::vector<platform::MenuItem> titles = platform::testing::MenuDriver(frame).BarItems();
   for (size_t i = 1; i < 4 && i < titles.size(); ++i) grey.push_back(titles[i].grayed);
   return grey;
-}
-
-int32_t ThreadCount() {
-  int32_t n = 0;
-  if (DIR* dir = opendir("/proc/self/task")) {
-    while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
-    closedir(dir);
-  }
-  return n;
 }
 
 // The program started as the entry routine starts it: frame, MDI client, menu bar.
@@ -210,7 +200,7 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   EXPECT_EQ(Settings().EventEditMode, 0);
 
   // Second run: Cancel after the first tick ends the report and leaves no worker.
-  const int32_t threadsBefore = ThreadCount();
+  const int32_t threadsBefore = flow_testing::ProgramThreadCount();
   host.log.clear();
   ASSERT_EQ(gReportFlow->StartTotalTable(), 1);
   {
@@ -225,7 +215,7 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   }
   EXPECT_EQ(host.log, (Log{"menu", "define", "master 0 at step 1", "post 0", "confirm", "layout", "menu"}));
   EXPECT_EQ(Settings().ReportRunning, 0);
-  EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_EQ(flow_testing::ProgramThreadCount(), threadsBefore);
   EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
 }
 

@@ -3,7 +3,11 @@
 // goes into a log as a short line; the answers are set by the test.
 #pragma once
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +17,28 @@
 #include "report/ReportFlowHost.h"
 
 namespace flow_testing {
+
+// Threads the program started itself (the calculation's workers): they carry the name of the
+// thread that made them, unlike the window system's own pooled threads.
+inline int32_t ProgramThreadCount() {
+  auto nameOf = [](const std::string& task) {
+    std::string name;
+    if (FILE* f = std::fopen(("/proc/self/task/" + task + "/comm").c_str(), "r")) {
+      char buf[64] = {};
+      if (std::fgets(buf, sizeof buf, f)) name = buf;
+      std::fclose(f);
+    }
+    return name;
+  };
+  const std::string own = nameOf(std::to_string(getpid()));
+  int32_t n = 0;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(dir))
+      if (e->d_name[0] != '.' && nameOf(e->d_name) == own) ++n;
+    closedir(dir);
+  }
+  return n;
+}
 
 class FakeMasterWindow final : public ReportMasterWindow {
  public:
