@@ -13,6 +13,7 @@
 #include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "report/ReportFlowHost.h"
 #include "report/ReportText.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ProgramTraceServices.h"
@@ -91,6 +92,8 @@ void GlobalObject::CreateAll() {
   g_previousTraceServices = SetTraceServices(&ProgramTraceServices());
   delete InstallGlobalReportData(new ReportData());
   gReportFlow = new ReportFlow();
+  SetUpdateReceiver(ReceiverReportFlow, gReportFlow);  // for the whole run: it forwards to the master window
+  ConnectReportFlowToClient(true);
   gZeltoLib->SetReportModeSource(ReportModeFromFlow);
   gIniFile = new IniFile();
   gEventAnalyzer = new EventAnalyzer();
@@ -108,6 +111,8 @@ void GlobalObject::DestroyAll() {
   if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
 
   if (gZeltoLib) gZeltoLib->SetReportModeSource(nullptr);
+  if (GetUpdateReceiver(ReceiverReportFlow) == gReportFlow) SetUpdateReceiver(ReceiverReportFlow, nullptr);
+  ConnectReportFlowToClient(false);
   delete gReportFlow;
   gReportFlow = nullptr;
   delete InstallGlobalReportData(nullptr);

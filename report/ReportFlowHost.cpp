@@ -1,0 +1,69 @@
+#include "report/ReportFlowHost.h"
+
+#include "core/GlobalObject.h"
+#include "core/UpdateBroadcast.h"
+#include "report/ReportFlow.h"
+#include "ui/ZeltoFrame.h"
+#include "ui/ZeltoMDIClient.h"
+
+namespace {
+
+// Each operation reaches the window that does it; a window not in the program yet answers as
+// cancelled, so a report that needs it ends at once.
+class ProgramHost final : public ReportFlowHost {
+ public:
+  void PostReportCommand(int32_t selector) override {
+    if (gMdiClient) gMdiClient->PostReportCommand(selector);
+  }
+  void RebuildMenuBar() override {
+    if (gMdiClient) gMdiClient->BuildMenuBar();
+  }
+  void ApplyDefaultLayout() override {
+    if (gMdiClient) gMdiClient->CmDefaultExecute();
+  }
+  void CloseTraceViews() override {
+    for (int32_t kind : {ReceiverTraceView, ReceiverMarkerView, ReceiverOverview, ReceiverEventList})
+      if (auto* view = dynamic_cast<platform::Window*>(GetUpdateReceiver(kind))) view->PostClose();
+  }
+  platform::Window* MainWindow() override { return gMdiClient ? gMdiClient->Frame() : nullptr; }
+  int32_t PreviewReport() override { return 0; }
+
+  int32_t RunDataFileDefinition(ReportData&) override { return 2; }
+  int32_t RunSelectMasterMode(ReportData&, int32_t) override { return 2; }
+  int32_t RunAutoCalcConfirmation(ReportData&) override { return 2; }
+  ReportMasterWindow* MasterWindow(int32_t) override { return nullptr; }
+  int32_t OpenMasterWindow(int32_t) override { return 0; }
+  int32_t OpenTotalTable() override { return 0; }
+  int32_t RunTableLayout(ReportData&) override { return 2; }
+  int32_t RunWaveLayout(ReportData&) override { return 2; }
+};
+
+// What the MDI client calls for a delivered command 900, on the run's controller.
+class FlowStepper final : public ReportStepper {
+ public:
+  void NextStep() override {
+    if (gReportFlow) gReportFlow->NextStep();
+  }
+  void CancelReport() override {
+    if (gReportFlow) gReportFlow->CancelReport();
+  }
+  bool MasterHasTraces() const override { return gReportFlow && gReportFlow->MasterHasTraces() == 1; }
+};
+
+FlowStepper g_stepper;
+
+}  // namespace
+
+ReportFlowHost& ProgramReportFlowHost() {
+  static ProgramHost host;
+  return host;
+}
+
+void ConnectReportFlowToClient(bool on) {
+  if (on) {
+    SetReportStepper(&g_stepper);
+    return;
+  }
+  ReportStepper* current = SetReportStepper(nullptr);
+  if (current != &g_stepper) SetReportStepper(current);  // someone else's: leave it
+}

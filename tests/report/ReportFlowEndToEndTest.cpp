@@ -1,0 +1,222 @@
+// A whole total-table report on a synthetic four-core two-way cable in the started program:
+// command 900 goes through the real MDI client and message loop, the menu bar is rebuilt by the
+// client; the data-file definition, the method choice, the master window and the editor are
+// faked; the first trace, the calculating dialog on its timer and the parallel calculation
+// are real.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GlobalObject.h"
+#include "core/ZeltoAppData.h"
+#include "platform/MdiChild.h"
+#include "platform/Menu.h"
+#include "platform/Window.h"
+#include "platform/testing/MenuDriver.h"
+#include "platform/testing/PrinterSeam.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/WindowDriver.h"
+#include "report/ExecutingDlg.h"
+#include "report/ReportData.h"
+#include "report/ReportFlow.h"
+#include "report/ReportFlowHost.h"
+#include "tests/core/GlobalFixture.h"
+#include "tests/report/CalculationFixture.h"
+#include "tests/report/ReportFlowFakes.h"
+#include "trace/ZeltoOtdrData.h"
+#include "ui/ZeltoApp.h"
+#include "ui/ZeltoFrame.h"
+#include "ui/ZeltoMDIClient.h"
+
+namespace {
+
+using namespace calc_testing;
+using platform::testing::DialogDriver;
+using platform::testing::ScriptedDialogs;
+using platform::testing::ScriptedMessageBoxes;
+using platform::testing::WindowDriver;
+using Log = std::vector<std::string>;
+
+// The fakes for the report windows; the MDI client's part goes to the program's own host,
+// that is to the running client: command 900, the menu bar, the views and their layout.
+class ClientHost final : public flow_testing::FakeReportWindows {
+ public:
+  void PostReportCommand(int32_t selector) override {
+    FakeReportWindows::PostReportCommand(selector);
+    ProgramReportFlowHost().PostReportCommand(selector);
+  }
+  void RebuildMenuBar() override {
+    FakeReportWindows::RebuildMenuBar();
+    ProgramReportFlowHost().RebuildMenuBar();
+  }
+  void ApplyDefaultLayout() override {
+    FakeReportWindows::ApplyDefaultLayout();
+    ProgramReportFlowHost().ApplyDefaultLayout();
+  }
+  void CloseTraceViews() override {
+    FakeReportWindows::CloseTraceViews();
+    ProgramReportFlowHost().CloseTraceViews();
+  }
+  platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
+};
+
+// A trace view as the real ones register themselves.
+class StandInTraceView final : public platform::MdiChild, public UpdateReceiver {
+ public:
+  explicit StandInTraceView(platform::MdiClient& client) : platform::MdiChild(client, "View") {
+    SetPlacement(10, 10, 200, 150);
+    SetDeleteOnClose(true);
+  }
+  void SetupWindow() override {
+    platform::MdiChild::SetupWindow();
+    SetUpdateReceiver(ReceiverTraceView, this);
+  }
+  void CleanupWindow() override {
+    if (GetUpdateReceiver(ReceiverTraceView) == this) SetUpdateReceiver(ReceiverTraceView, nullptr);
+    platform::MdiChild::CleanupWindow();
+  }
+  void UpdateView(int32_t) override {}
+};
+
+// The View, Trace and Report titles of the bar, greyed or not.
+std::vector<bool> GreyTitles(ZeltoFrame& frame) {
+  std::vector<bool> grey;
+  const std::vector<platform::MenuItem> titles = platform::testing::MenuDriver(frame).BarItems();
+  for (size_t i = 1; i < 4 && i < titles.size(); ++i) grey.push_back(titles[i].grayed);
+  return grey;
+}
+
+// The program started as the entry routine starts it: frame, MDI client, menu bar.
+class ReportFlowEndToEnd : public GlobalFixture {
+ protected:
+  void SetUp() override {
+    GlobalFixture::SetUp();
+    app_ = std::make_unique<ZeltoApp>();
+    app_->InitMainWindow();
+    app_->InitInstance();
+    WindowDriver::Drain();
+  }
+  void TearDown() override {
+    gReportFlow->SetHost(nullptr);
+    app_.reset();
+    WindowDriver::Drain();
+    GlobalFixture::TearDown();
+  }
+
+  platform::testing::ScopedPrinterList printers_{{}};  // CUPS is never asked
+  std::unique_ptr<ZeltoApp> app_;
+};
+
+TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
+  CableOptions options;
+  options.Cores = 4;
+  Cable cable(options);
+  cable.UseReferenceDistanceMethod();
+  ASSERT_NE(gMdiClient, nullptr);
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+
+  ClientHost host;
+  gReportFlow->SetHost(&host);
+  // The definition fills the copy with the cable; the choice takes reference distances.
+  host.define = [&](ReportData& copy) {
+    ReportData source(&cable.Report());
+    copy.NumberOfCore = source.NumberOfCore;
+    copy.SetMeasMode(source.GetMeasMode());
+    copy.SetFileType(source.GetFileType());
+    copy.SetAnalysisSpliceLoss(source.GetAnalysisSpliceLoss());
+    copy.SetAnalysisReturnLoss(source.GetAnalysisReturnLoss());
+    copy.SetAnalysisEndOfFiber(source.GetAnalysisEndOfFiber());
+    for (int32_t site = 0; site < 2; ++site) {
+      copy.SetSiteDirectory(site, source.GetSiteDirectory(site));
+      for (int32_t core = 0; core < source.NumberOfCore; ++core)
+        copy.SetDataFileName(site, core, source.GetDataFileName(site, core));
+    }
+    static_cast<MasterFileData&>(copy) = static_cast<const MasterFileData&>(source);
+    return 1;
+  };
+  host.select = [](ReportData& r, int32_t mode) {
+    r.SetMasterMode(mode, 0);
+    return 1;
+  };
+  // The master window closes itself soon after it opened, going on to the calculation.
+  auto masterGoesOn = [&] {
+    platform::testing::RunSoon([&] {
+      host.open[0] = false;
+      gReportFlow->PostCommand(1);
+    });
+  };
+  ReportData* beforeCalculation = nullptr;
+  std::unique_ptr<ReportData> serial;
+  host.confirm = [&](ReportData& r) {
+    serial = std::make_unique<ReportData>(&r);  // the report as the calculation starts from it
+    beforeCalculation = &r;
+    return 1;
+  };
+
+  // First run: to the end.
+  Settings().EventEditMode = 0;
+  ASSERT_EQ(gReportFlow->StartTotalTable(), 1);
+  ASSERT_TRUE(host.open[0]);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{true, true, true})) << "while the report runs";
+  ZeltoOtdrData first;
+  ASSERT_EQ(cable.Report().LoadTrace(0, 0, first), 1);
+  EXPECT_EQ(GlobalReportData()->GetWavelength(), first.Header->Wavelength);
+  EXPECT_EQ(GlobalReportData()->Ior, 1480000);
+  // The editor takes the place of the views.
+  auto* view = new StandInTraceView(frame.GetClient());
+  ASSERT_TRUE(view->Create());
+  view->ShowWindow(platform::kSwShow);
+  WindowDriver::Drain();
+  ASSERT_EQ(GetUpdateReceiver(ReceiverTraceView), view);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
+      WindowDriver w(d.Target());
+      for (int32_t pass = 0; pass < 1000000 && w.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
+    }, 1);
+    ScriptedMessageBoxes boxes;  // none
+    masterGoesOn();
+    WindowDriver::Drain();
+  }
+  EXPECT_EQ(host.log, (Log{"menu", "define", "select 0", "master 0 at step 0", "post 0", "confirm", "close views",
+                           "total table"}));
+  EXPECT_EQ(GetUpdateReceiver(ReceiverTraceView), nullptr) << "the trace view was closed";
+  ASSERT_TRUE(serial);
+  EXPECT_EQ(beforeCalculation, GlobalReportData());
+  serial->CalculateAll();
+  EXPECT_EQ(Difference(OutcomeOf(*GlobalReportData()), OutcomeOf(*serial)), "");
+  EXPECT_EQ(Settings().ReportRunning, 1);
+  // The editor ends the report.
+  gReportFlow->PostCancel(1);
+  WindowDriver::Drain();
+  EXPECT_EQ(host.log.back(), "menu");
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Settings().EventEditMode, 0);
+
+  // Second run: Cancel after the first tick ends the report and leaves no worker.
+  const int32_t threadsBefore = flow_testing::ProgramThreadCount();
+  host.log.clear();
+  ASSERT_EQ(gReportFlow->StartTotalTable(), 1);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
+      for (int32_t pass = 0; pass < 1000000 && d.Text(kIdExecutingText1).empty(); ++pass)
+        WindowDriver::ProcessEvents();
+      d.Click(kIdDlgCancel);
+    }, 2);
+    masterGoesOn();
+    WindowDriver::Drain();
+  }
+  EXPECT_EQ(host.log, (Log{"menu", "define", "master 0 at step 1", "post 0", "confirm", "layout", "menu"}));
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(flow_testing::ProgramThreadCount(), threadsBefore);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+}
+
+}  // namespace
