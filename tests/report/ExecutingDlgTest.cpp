@@ -228,7 +228,9 @@ TEST_F(RptCalculatingDlgTest, RunsTheWholeCalculationAsTheSerialRunDoes) {
     EXPECT_EQ(cores.front(), 21) << "threads " << threads;
     EXPECT_TRUE(std::is_sorted(cores.begin(), cores.end()));
     EXPECT_LE(cores.back(), 25);
-    if (threads == 1) EXPECT_EQ(cores.size(), 5u) << "one core a tick";
+    if (threads == 1) {
+      EXPECT_EQ(cores.size(), 5u) << "one core a tick";
+    }
     EXPECT_EQ(Difference(OutcomeOf(report), expected), "") << "threads " << threads;
     EXPECT_FALSE(dialog.Calculation().HasWorkers());
   }
