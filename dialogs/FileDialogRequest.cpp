@@ -30,10 +30,6 @@ void CopyText(char* to, size_t size, std::string_view text) {
   to[n] = 0;
 }
 
-bool IsRefusedName(std::string_view name) {
-  return name.find('/') != std::string_view::npos || name == "." || name == "..";
-}
-
 // The last directory of each place in this run, by the place's root.
 std::map<std::string, std::string>& LastDirectories() {
   static std::map<std::string, std::string> last;
@@ -44,11 +40,15 @@ std::map<std::string, std::string>& LastDirectories() {
 
 int32_t PrepareFileDialogRequest(FileDialogRequest& request, int32_t defaultTopic) {
   request.Path[0] = 0;
+  BuildFileDialogFilter(request);
+  return request.HelpIndex < 0 ? defaultTopic : request.HelpIndex;
+}
+
+void BuildFileDialogFilter(FileDialogRequest& request) {
   if (request.FilterText[0] == 0 && gAppData) {
     request.SelectedType =
         BuildFileFilter(request.FileTypes, request.FilterText, sizeof request.FilterText, 0, *gAppData);
   }
-  return request.HelpIndex < 0 ? defaultTopic : request.HelpIndex;
 }
 
 int32_t FileDialogTypeOf(const FileDialogRequest& request, int32_t entry) {
@@ -67,15 +67,13 @@ std::string DialogNameText(std::string_view editText) {
   return semicolon == std::string_view::npos ? std::string() : std::string(editText.substr(0, semicolon));
 }
 
-bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText) {
-  request.Path[0] = 0;
-  const bool list = nameText.find(';') != std::string_view::npos;
-  for (size_t at = 0; at <= nameText.size();) {
-    size_t end = nameText.find(';', at);
-    if (end == std::string_view::npos) end = nameText.size();
-    if (IsRefusedName(nameText.substr(at, end - at))) return false;
-    at = end + 1;
-  }
+bool IsRefusedFileDialogName(std::string_view name) {
+  return name.find('/') != std::string_view::npos || name == "." || name == "..";
+}
+
+namespace {
+
+bool ComposeFrom(FileDialogRequest& request, std::string_view nameText, bool list) {
   std::string path = request.Directory;
   if (list) path += ';';
   else if (path.empty() || path.back() != '/') path += '/';
@@ -83,6 +81,24 @@ bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText
   if (path.size() >= sizeof request.Path) return false;
   CopyText(request.Path, sizeof request.Path, path);
   return true;
+}
+
+}  // namespace
+
+bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText) {
+  request.Path[0] = 0;
+  for (size_t at = 0; at <= nameText.size();) {
+    size_t end = nameText.find(';', at);
+    if (end == std::string_view::npos) end = nameText.size();
+    if (IsRefusedFileDialogName(nameText.substr(at, end - at))) return false;
+    at = end + 1;
+  }
+  return ComposeFrom(request, nameText, nameText.find(';') != std::string_view::npos);
+}
+
+bool ComposeFileDialogName(FileDialogRequest& request, std::string_view name) {
+  request.Path[0] = 0;
+  return !IsRefusedFileDialogName(name) && ComposeFrom(request, name, false);
 }
 
 std::string CutToCharacters(std::string_view text, size_t maxBytes) {

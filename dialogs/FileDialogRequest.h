@@ -59,6 +59,8 @@ struct FileDialogRequest {
 // type's entry becomes SelectedType). Returns the help topic: HelpIndex, or defaultTopic when
 // it is negative.
 int32_t PrepareFileDialogRequest(FileDialogRequest& request, int32_t defaultTopic);
+// The filter text alone, as above, for a dialog that keeps the caller's Path.
+void BuildFileDialogFilter(FileDialogRequest& request);
 
 // The TraceFileType of the request's entry (0 for a request without a type list), for the
 // label reader.
@@ -74,6 +76,10 @@ std::string DialogNameText(std::string_view editText);
 // exactly as listed or typed. When a name holds '/' or is "." or "..", or the result does not
 // fit Path, nothing is composed: Path is left empty and the result is false.
 bool ComposeFileDialogPath(FileDialogRequest& request, std::string_view nameText);
+// The same for exactly one name, whatever it holds (a ';' is part of it): the save dialog's.
+bool ComposeFileDialogName(FileDialogRequest& request, std::string_view name);
+// A name that would not name an entry of its directory: one holding '/', or "." or "..".
+bool IsRefusedFileDialogName(std::string_view name);
 
 // At most maxBytes of text, cut before a double-byte character the limit would split; a lead
 // byte left alone at the end by an earlier cut goes too.
