@@ -38,7 +38,7 @@ PageMarks MarksOfPdfPage(const std::string& pdf, int page, int w, int h) {
 }
 
 TEST(PlatformPreview, APreviewImageLooksLikeThePrintedPage) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({});
   Printer printer;
@@ -139,7 +139,7 @@ struct PreviewHost {
 };
 
 TEST(PlatformPreview, AHiddenPageWindowPrintsToPdfAndPreviewsItsSecondPage) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({});
   Printer printer;

@@ -69,7 +69,7 @@ TEST(PlatformPrinter, ReadinessFollowsTheSystemsPrinters) {
 }
 
 TEST(PlatformPrinter, WithoutPrintersAPrintAsksForTheFileAndWritesThePdf) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({});
   Printer printer;
@@ -200,7 +200,7 @@ TEST(PlatformPrinter, APrintoutThatNeverEndsStopsAtTheLimit) {
 }
 
 TEST(PlatformPrinter, ThePdfCarriesEachPagesTextAndItsLineAtTheMappedPlace) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({});
   Printer printer;
@@ -301,7 +301,7 @@ TEST(PlatformPrinter, SetupChoosesPrinterAndOrientation) {
 }
 
 TEST(PlatformPrinter, ThePrintDialogOffersTheRangeAndMayChooseThePdfPrinter) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)});
   Printer printer;
@@ -353,7 +353,7 @@ void AnswerDialog(std::function<void(QDialog&)> answer) {
 }
 
 TEST(PlatformPrinter, ThePlatformsOwnSetupAndFileDialogsTakeTheUsersChoice) {
-  if (!testing_support::HavePdfTools()) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext and pdftoppm are missing: scripts/setup installs poppler-utils";
   testing_support::TempDir dir;
   ScopedPrinterList list({Cups("LaserA", PrinterState::Idle, true)});
   Printer printer;
