@@ -57,3 +57,19 @@ TteFrameLayout LayoutTteFrame(int32_t clientWidth, int32_t clientHeight, int32_t
   if (out.verticalBar) out.vertical = {right, 0, right + vBarWidth, bottom};
   return out;
 }
+
+void TteSharedArrays::Take(const ReportData& data) {
+  fiberLength_.resize(kMaxReportCores);
+  totalLoss_.resize(kMaxReportCores);
+  for (int32_t i = 0; i < kMaxReportCores; ++i) {
+    fiberLength_[i] = data.GetFiberLength(i);
+    totalLoss_[i] = data.GetTotalLoss(i);
+  }
+}
+
+void TteSharedArrays::Restore(ReportData& data) const {
+  for (size_t i = 0; i < fiberLength_.size(); ++i) {
+    data.SetFiberLength(static_cast<int32_t>(i), fiberLength_[i]);
+    data.SetTotalLoss(static_cast<int32_t>(i), totalLoss_[i]);
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -23,3 +24,15 @@ struct TteFrameLayout {
 };
 TteFrameLayout LayoutTteFrame(int32_t clientWidth, int32_t clientHeight, int32_t extentWidth, int32_t extentHeight,
                               int32_t hBarHeight, int32_t vBarWidth);
+
+// The fibre lengths and total losses a working copy shares with the global report, as they
+// stood when the editor opened: Cancel puts them back, so that it drops the cell edits too.
+class TteSharedArrays {
+ public:
+  void Take(const ReportData& data);
+  void Restore(ReportData& data) const;
+
+ private:
+  std::vector<int32_t> fiberLength_;
+  std::vector<int32_t> totalLoss_;
+};

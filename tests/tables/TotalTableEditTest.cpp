@@ -112,4 +112,28 @@ TEST(TteFrameLayoutTest, BarsByExtent) {
   }
 }
 
+TEST(TteSharedArraysTest, CancelPutsBackWhatTheCopyChangedInTheSharedArrays) {
+  ReportData global;
+  global.SetFiberLength(3, 1500000);
+  global.SetTotalLoss(3, 420);
+  global.SetTotalLoss(kMaxReportCores - 1, 7);
+  ReportData copy(&global);
+  TteSharedArrays atOpening;
+  copy.SetFiberLength(0, 900000);  // computed at opening: stays
+  atOpening.Take(copy);
+  copy.SetFiberLength(3, 2000000);  // cell edits
+  copy.SetTotalLoss(3, 999);
+  copy.SetTotalLoss(kMaxReportCores - 1, 8);
+  ASSERT_EQ(global.GetFiberLength(3), 2000000) << "the arrays are shared";
+  atOpening.Restore(copy);
+  EXPECT_EQ(global.GetFiberLength(3), 1500000);
+  EXPECT_EQ(global.GetTotalLoss(3), 420);
+  EXPECT_EQ(global.GetTotalLoss(kMaxReportCores - 1), 7);
+  EXPECT_EQ(global.GetFiberLength(0), 900000);
+
+  TteSharedArrays empty;  // never taken: restores nothing
+  empty.Restore(copy);
+  EXPECT_EQ(global.GetTotalLoss(3), 420);
+}
+
 }  // namespace
