@@ -272,13 +272,17 @@ void FileDialogBrowser::ShowDirectoryLine() {
   platform::Static& line = *controls_.directoryLine;
   char text[FileDialogRequest::kPathSize];
   CopyText(text, sizeof text, request_.Directory);
-  // Measured in the line's own font, as it will show.
+  AbbreviatePathFor(line, text, sizeof text);
+  line.SetText(text);
+}
+
+void AbbreviatePathFor(const platform::Window& control, char* path, size_t size) {
+  // Measured in the control's own font, as it will show.
   platform::Bitmap probe(1, 1);
   platform::ImageDc dc(probe);
-  const platform::FontSpec* font = line.WindowFont();
+  const platform::FontSpec* font = control.WindowFont();
   dc.SelectFont(font ? *font : platform::DialogFont());
-  AbbreviatePath(dc, text, sizeof text, line.GetClientRect().right);
-  line.SetText(text);
+  AbbreviatePath(dc, path, size, control.GetClientRect().right);
 }
 
 bool FileDialogBrowser::EnterSelectedDirectory() {

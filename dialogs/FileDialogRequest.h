@@ -81,6 +81,9 @@ bool ComposeFileDialogName(FileDialogRequest& request, std::string_view name);
 // A name that would not name an entry of its directory: one holding '/', or "." or "..".
 bool IsRefusedFileDialogName(std::string_view name);
 
+// Shortens the path in place to the control's client width in the control's font.
+void AbbreviatePathFor(const platform::Window& control, char* path, size_t size);
+
 // At most maxBytes of text, cut before a double-byte character the limit would split; a lead
 // byte left alone at the end by an earlier cut goes too.
 std::string CutToCharacters(std::string_view text, size_t maxBytes);
