@@ -123,4 +123,37 @@ TEST_F(CloseDlg, RowsAreOutlinedWhenPaleAndInvertedWhenSelected) {
   EXPECT_EQ(count(again, kBlack), count(selected, kBlack)) << "a repaint neither undoes nor doubles it";
 }
 
+// On screen: the pale entries outlined, a selected entry still inverted after a repaint.
+TEST_F(CloseDlg, OnScreenASelectedEntryStaysInvertedAcrossRepaints) {
+  Settings().WaveformColor[0] = 15;
+  Settings().WaveformColor[1] = 6;
+  Put(0, "/t/a.SOR");
+  Put(1, "/t/b.SOR");
+  const Colour grey = ZeltoResource::GetColor(7);
+  ScriptedDialogs script;
+  script.Expect(kCloseDlgTemplateId, [&](DialogDriver& d) {
+    const platform::Rect list = d.Place(kCloseDlgList);
+    const int32_t h = static_cast<platform::ListBox*>(d.Find(kCloseDlgList))->GetItemHeight();
+    auto rowInk = [&](const platform::Bitmap& shot, int32_t row, Colour c) {
+      int32_t n = 0;
+      for (int32_t y = list.top + 2 + row * h; y < list.top + row * h + h; ++y)
+        for (int32_t x = list.left + 2; x < list.right - 2; ++x) n += shot.PixelAt(x, y) == c;
+      return n;
+    };
+    const platform::Bitmap first = d.Grab();
+    EXPECT_GT(rowInk(first, 0, grey), 10) << "white entry outlined";
+    EXPECT_GT(rowInk(first, 1, grey), 10) << "yellow entry outlined";
+    d.MultiSelect(kCloseDlgList, {1});
+    const platform::Bitmap selected = d.Grab();
+    d.Target().Invalidate();
+    const platform::Bitmap again = d.Grab();
+    EXPECT_GT(rowInk(selected, 1, kBlack), 20) << "inverted";
+    EXPECT_EQ(rowInk(again, 1, kBlack), rowInk(selected, 1, kBlack)) << "a repaint keeps it";
+    EXPECT_EQ(rowInk(again, 0, kBlack), rowInk(first, 0, kBlack)) << "the other entry untouched";
+    d.Click(kIdDlgCancel);
+  }, 2);
+  ZeltoCloseDlg dlg(nullptr, traces_);
+  EXPECT_EQ(dlg.Execute(), 2);
+}
+
 }  // namespace
