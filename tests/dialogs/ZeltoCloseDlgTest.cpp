@@ -8,11 +8,13 @@
 
 #include "core/ZeltoResource.h"
 #include "dialogs/ZeltoCloseDlg.h"
+#include "formats/DataFileRW.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/ImageDc.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "tests/core/GlobalFixture.h"
+#include "tests/support/TestFiles.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -121,6 +123,26 @@ TEST_F(CloseDlg, RowsAreOutlinedWhenPaleAndInvertedWhenSelected) {
                                    static_cast<uint8_t>(255 - grey.b)}), 10);
   const platform::Bitmap again = draw(0, true);
   EXPECT_EQ(count(again, kBlack), count(selected, kBlack)) << "a repaint neither undoes nor doubles it";
+}
+
+// Three traces opened from files: the two chosen slots close, the third stays.
+TEST_F(CloseDlg, ClosingTwoOfThreeOpenedTracesLeavesTheThird) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(dir.Ok());
+  for (const char* name : {"a.VTD", "b.VTD", "c.VTD"}) {
+    ZeltoOtdrData trace;
+    trace.SetLabel(name);
+    ASSERT_EQ(DataFileRW().Save(dir.File(name).c_str(), trace), 1);
+    ASSERT_EQ(traces_.Open(dir.File(name).c_str()), 1) << name;
+  }
+  const auto chosen = Run({0, 2});
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0].slot, 0);
+  EXPECT_EQ(chosen[1].slot, 2);
+  EXPECT_TRUE(CloseChosenTraces(traces_, chosen));
+  ASSERT_EQ(traces_.GetCount(), 1);
+  ASSERT_NE(traces_.GetTrace(1), nullptr);
+  EXPECT_EQ(std::string(traces_.GetTrace(1)->Path), dir.File("b.VTD"));
 }
 
 // On screen: the pale entries outlined, a selected entry still inverted after a repaint.

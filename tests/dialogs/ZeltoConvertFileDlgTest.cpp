@@ -14,6 +14,7 @@
 #include "core/NumericHelpers.h"
 #include "dialogs/ZeltoConvertFileDlg.h"
 #include "dialogs/ZeltoEventCommentDlg.h"
+#include "dialogs/ZeltoSetupBitmapDlg.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -85,6 +86,25 @@ TEST_F(ConvertDlg, VtdToVtdMovesTheOtherSideAndTheBitmapButtonFollowsTheBitmapTy
     EXPECT_EQ(source_.SelectedType, c.wantSource) << c.what;
     EXPECT_EQ(target_.SelectedType, c.wantTarget) << c.what;
   }
+}
+
+TEST_F(ConvertDlg, SettingOfBmpEditsTheConversionBitmapSet) {
+  Fill(dir_.Path(), dir_.Path(), 0, 2);
+  Settings().BitmapZoom[1] = 100;
+  ScriptedDialogs script;
+  script.Expect(kConvertFileDlgTemplateId, [&](DialogDriver& d) {
+    d.Click(kConvertDlgBitmapSetting);
+    d.Click(kIdDlgCancel);
+  }, 2);
+  script.Expect(kSetupBitmapDlgTemplateId, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kSetupBitmapDlgZoom), "100");
+    d.Paste(kSetupBitmapDlgZoom, "");
+    d.Type(kSetupBitmapDlgZoom, "250");
+    d.Click(kIdDlgOk);
+  }, 1);
+  ZeltoConvertFileDlg dlg(nullptr, &source_, &target_);
+  EXPECT_EQ(dlg.Execute(), 2);
+  EXPECT_EQ(Settings().BitmapZoom[1], 250);
 }
 
 TEST_F(ConvertDlg, ATypeChangeReListsTheFilesAndKeepsTheDirectory) {
