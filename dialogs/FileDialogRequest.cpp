@@ -31,8 +31,8 @@ void CopyText(char* to, size_t size, std::string_view text) {
 }
 
 // The last directory of each place in this run, by the place's root.
-std::map<std::string, std::string>& LastDirectories() {
-  static std::map<std::string, std::string> last;
+PlaceDirectories& LastDirectories() {
+  static PlaceDirectories last;
   return last;
 }
 
@@ -228,8 +228,9 @@ void OpenStaticWindow::EvCtlColor(platform::Window&, int32_t, platform::Colour& 
 
 // ---- FileDialogBrowser
 
-FileDialogBrowser::FileDialogBrowser(FileDialogRequest& request, const FileDialogControls& controls)
-    : request_(request), controls_(controls) {}
+FileDialogBrowser::FileDialogBrowser(FileDialogRequest& request, const FileDialogControls& controls,
+                                     PlaceDirectories* lastDirectories)
+    : request_(request), controls_(controls), last_(lastDirectories ? *lastDirectories : LastDirectories()) {}
 
 void FileDialogBrowser::Start(const platform::Window& owner) {
   std::string dir = request_.Directory;
@@ -255,6 +256,7 @@ void FileDialogBrowser::Refresh() {
   controls_.directories->ClearList();
   for (const std::string& name : directories) controls_.directories->AddString(("[" + name + "]").c_str());
 
+  if (!controls_.files) return;
   controls_.files->ClearList();
   const std::string pattern = Pattern();
   if (!platform::ListDirectory(request_.Directory, pattern.c_str(), platform::ListKind::Files, fileNames_))
@@ -265,20 +267,24 @@ void FileDialogBrowser::Refresh() {
 void FileDialogBrowser::SelectPlaceOfDirectory() {
   const int32_t place = controls_.places->PlaceOf(request_.Directory);
   controls_.places->SetDrive(place);
-  if (place >= 0) LastDirectories()[controls_.places->PlaceRoot(place)] = request_.Directory;
+  if (place >= 0) last_[controls_.places->PlaceRoot(place)] = request_.Directory;
 }
 
 void FileDialogBrowser::ShowDirectoryLine() {
   platform::Static& line = *controls_.directoryLine;
   char text[FileDialogRequest::kPathSize];
   CopyText(text, sizeof text, request_.Directory);
-  // Measured in the line's own font, as it will show.
+  AbbreviatePathFor(line, text, sizeof text);
+  line.SetText(text);
+}
+
+void AbbreviatePathFor(const platform::Window& control, char* path, size_t size) {
+  // Measured in the control's own font, as it will show.
   platform::Bitmap probe(1, 1);
   platform::ImageDc dc(probe);
-  const platform::FontSpec* font = line.WindowFont();
+  const platform::FontSpec* font = control.WindowFont();
   dc.SelectFont(font ? *font : platform::DialogFont());
-  AbbreviatePath(dc, text, sizeof text, line.GetClientRect().right);
-  line.SetText(text);
+  AbbreviatePath(dc, path, size, control.GetClientRect().right);
 }
 
 bool FileDialogBrowser::EnterSelectedDirectory() {
@@ -296,8 +302,8 @@ bool FileDialogBrowser::EnterSelectedDirectory() {
 void FileDialogBrowser::PlaceChanged(const platform::Window& owner) {
   const std::string root = controls_.places->PlaceRoot(controls_.places->GetDrive());
   if (!root.empty() && (!gZeltoLib || gZeltoLib->CheckDriveReady(root.c_str(), &owner) == 1)) {
-    const auto last = LastDirectories().find(root);
-    const bool keep = last != LastDirectories().end() && platform::DirectoryExists(last->second.c_str());
+    const auto last = last_.find(root);
+    const bool keep = last != last_.end() && platform::DirectoryExists(last->second.c_str());
     CopyText(request_.Directory, sizeof request_.Directory, keep ? last->second : root);
   }
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,9 @@ bool ComposeFileDialogName(FileDialogRequest& request, std::string_view name);
 // A name that would not name an entry of its directory: one holding '/', or "." or "..".
 bool IsRefusedFileDialogName(std::string_view name);
 
+// Shortens the path in place to the control's client width in the control's font.
+void AbbreviatePathFor(const platform::Window& control, char* path, size_t size);
+
 // At most maxBytes of text, cut before a double-byte character the limit would split; a lead
 // byte left alone at the end by an earlier cut goes too.
 std::string CutToCharacters(std::string_view text, size_t maxBytes);
@@ -145,7 +149,8 @@ class OpenStaticWindow : public platform::Window {
 };
 
 // The browsing of a file dialog over its controls (bound by the dialog): the directory line,
-// the directory list, the file list, the type combo and the place combo.
+// the directory list, the file list (none for a side that only picks a directory), the type
+// combo and the place combo.
 struct FileDialogControls {
   platform::Static* directoryLine = nullptr;
   platform::ListBox* directories = nullptr;
@@ -154,9 +159,14 @@ struct FileDialogControls {
   DriveSelect* places = nullptr;
 };
 
+// The last directory of each place, by the place's root.
+using PlaceDirectories = std::map<std::string, std::string>;
+
 class FileDialogBrowser {
  public:
-  FileDialogBrowser(FileDialogRequest& request, const FileDialogControls& controls);
+  // Without a memory of its own the browser shares the run's, as the file dialogs do.
+  FileDialogBrowser(FileDialogRequest& request, const FileDialogControls& controls,
+                    PlaceDirectories* lastDirectories = nullptr);
 
   // At set-up, once the controls exist: a directory that does not exist becomes the program
   // directory; its place is asked to be ready (the answer changes nothing) and shown.
@@ -185,5 +195,6 @@ class FileDialogBrowser {
 
   FileDialogRequest& request_;
   FileDialogControls controls_;
+  PlaceDirectories& last_;
   std::vector<std::string> fileNames_;
 };

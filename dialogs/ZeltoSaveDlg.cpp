@@ -217,22 +217,23 @@ void ZeltoSaveDlg::FileSelected() {
 }
 
 void ZeltoSaveDlg::CmMakeDirectory() {
+  if (AskAndMakeDirectory(this, request_->Directory)) Refresh();
+}
+
+bool AskAndMakeDirectory(platform::Window* owner, const char* directory) {
   const int32_t templateId =
       gZeltoLib ? gZeltoLib->ResourceIdOf(kDirectoryNameDialogKind) : kEventCommentDlgTemplateId;
-  ZeltoEventCommentDlg dialog(this, kDirectoryNameMode, templateId);
-  if (dialog.Execute() != 1 || dialog.Text().empty()) return;
-  const std::string path = platform::JoinPath(request_->Directory, dialog.Text());
+  ZeltoEventCommentDlg dialog(owner, kDirectoryNameMode, templateId);
+  if (dialog.Execute() != 1 || dialog.Text().empty()) return false;
+  const std::string path = platform::JoinPath(directory, dialog.Text());
   // A name that leaves the directory is refused like one the file system refuses.
-  const bool made = !IsRefusedFileDialogName(dialog.Text()) && path.size() < sizeof request_->Directory &&
+  const bool made = !IsRefusedFileDialogName(dialog.Text()) && path.size() < FileDialogRequest::kPathSize &&
                     platform::MakeDirectory(path.c_str());
-  if (!made) {
-    if (gZeltoLib) {
-      const std::string message = std::string(Text(kCannotMakeDirectoryText)) + "\n" + path;
-      gZeltoLib->ShowMessageOwned(this, message.c_str(), platform::kMbOk | platform::kMbIconWarning);
-    }
-    return;
+  if (!made && gZeltoLib) {
+    const std::string message = std::string(Text(kCannotMakeDirectoryText)) + "\n" + path;
+    gZeltoLib->ShowMessageOwned(owner, message.c_str(), platform::kMbOk | platform::kMbIconWarning);
   }
-  Refresh();
+  return made;
 }
 
 void ZeltoSaveDlg::CmBitmapSetting() { EditBitmapSettings(this, kSaveAsBitmapSet); }

@@ -40,6 +40,10 @@ enum SaveDlgControlId : int32_t {
 // The bytes the label edit takes.
 inline constexpr int32_t kSaveDlgLabelLength = 70;
 
+// Asks the name of a new directory and makes it in directory; a name the file system refuses
+// or that leaves the directory is reported. True when the directory was made.
+bool AskAndMakeDirectory(platform::Window* owner, const char* directory);
+
 class ZeltoSaveDlg : public ZeltoDialog {
  public:
   // The request must outlive the dialog; its Path is where the dialog starts (it may be empty).
