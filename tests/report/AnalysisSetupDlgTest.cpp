@@ -10,6 +10,8 @@
 #include "report/ReportData.h"
 #include "report/ZeltoAnalysisSetupDlg.h"
 #include "tests/core/GlobalFixture.h"
+#include "tests/support/SyntheticTrace.h"
+#include "trace/ZeltoOtdrData.h"
 
 namespace {
 
@@ -137,6 +139,14 @@ TEST_F(AnalysisSetupDlgTest, RoundTripThroughTheReport) {
   EXPECT_EQ(report.ApproximationApplied, 1);
   EXPECT_EQ(report.ApproximationMethod, 1);
   EXPECT_EQ(report.RptDataData::Modified, 1);
+  // The new settings reach a loaded trace.
+  ZeltoOtdrData trace;
+  BuildSyntheticTrace(SyntheticTraceSetup(), trace);
+  ASSERT_TRUE(trace.HasBlock());
+  report.ApplyAnalysisSettings(trace);
+  EXPECT_EQ(trace.Header->SpliceLossThreshold, 250);
+  EXPECT_EQ(trace.Header->ReturnLossThreshold, 45000);
+  EXPECT_DOUBLE_EQ(trace.GetIor(), 1.46);
   // Stored back out of range (a Cancel-free caller bug or a hand-made record): clamped again.
   data.Ior = 0.0;
   data.SpliceLoss = 50.0;
