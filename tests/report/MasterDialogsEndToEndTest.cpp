@@ -2,11 +2,13 @@
 // method choice, calculation question and tolerance dialogs of the program's host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/PrinterSeam.h"
@@ -23,6 +25,7 @@
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
+#include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -122,6 +125,18 @@ TEST_F(MasterDialogsEndToEnd, ChoiceAndToleranceReachTheCalculation) {
   EXPECT_EQ(t.GetUnit(), 2);
   EXPECT_DOUBLE_EQ(t.GetValue(-1), 200.0);
   EXPECT_EQ(host.log.back(), "total table");
+  // The markers of a master event search 200 m either side of it.
+  ZeltoOtdrData trace;
+  ASSERT_EQ(cable.Report().LoadTrace(0, 0, trace), 1);
+  trace.RunAutoSearch();
+  ASSERT_GE(trace.EventCount, 2);
+  const ReportData& r = *GlobalReportData();
+  ASSERT_GE(r.GetEventCount(0), 3);
+  const int32_t p = r.GetMasterEventPoint(0, 1, trace);
+  r.SetEventMarkers(0, 1, trace);
+  const int64_t w = RoundToInt(200000 / ZeltoOtdrData::GetDistanceFactor(trace.GetIor()));
+  ASSERT_LT(w, int64_t{p} - trace.GetMarker(MarkerM1)) << "the neighbour lies beyond 200 m";
+  EXPECT_EQ(int64_t{p} - trace.GetMarker(MarkerM2), w);
   gReportFlow->PostCancel(1);
   WindowDriver::Drain();
 }
