@@ -3,6 +3,8 @@
 #include "core/GlobalObject.h"
 #include "core/UpdateBroadcast.h"
 #include "report/ReportFlow.h"
+#include "report/RptAutoCalcOkDlg.h"
+#include "report/RptSelectMasterModeDlg.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -29,8 +31,12 @@ class ProgramHost final : public ReportFlowHost {
   int32_t PreviewReport() override { return 0; }
 
   int32_t RunDataFileDefinition(ReportData&) override { return 2; }
-  int32_t RunSelectMasterMode(ReportData&, int32_t) override { return 2; }
-  int32_t RunAutoCalcConfirmation(ReportData&) override { return 2; }
+  int32_t RunSelectMasterMode(ReportData& report, int32_t mode) override {
+    return RptSelectMasterModeDlg(MainWindow(), &report, mode).Execute();
+  }
+  int32_t RunAutoCalcConfirmation(ReportData& report) override {
+    return RptAutoCalcOkDlg(MainWindow(), &report).Execute();
+  }
   ReportMasterWindow* MasterWindow(int32_t) override { return nullptr; }
   int32_t OpenMasterWindow(int32_t) override { return 0; }
   int32_t OpenTotalTable() override { return 0; }
