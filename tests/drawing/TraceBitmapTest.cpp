@@ -11,12 +11,11 @@
 #include "platform/Files.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/testing/TempDir.h"
+#include "tests/support/TestFiles.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
-
-std::string SharedSor(const char* name) { return std::string(ZELTO_SHARED_DIR) + "/fixtures/sor/" + name; }
 
 bool IsInk(const platform::Bitmap& b, int32_t x, int32_t y) {
   const platform::Colour c = b.PixelAt(x, y);
@@ -49,8 +48,7 @@ TEST(BitmapSetup, SizeFollowsLayoutAndMagnificationWithinRange) {
 class TraceBitmap : public GlobalFixture {};
 
 TEST_F(TraceBitmap, DemoSorInEveryLayoutIsWrittenAndReadsBack) {
-  if (!platform::FileExists(SharedSor("demo_ab.sor").c_str())) GTEST_SKIP() << "shared fixtures absent";
-  ASSERT_EQ(gOtdrDataList->Open(SharedSor("demo_ab.sor").c_str()), 1);
+  ASSERT_EQ(gOtdrDataList->Open(testing_support::ShippedSor("demo_ab.sor").c_str()), 1);
   ZeltoOtdrData* trace = gOtdrDataList->GetTrace(-1);
   ASSERT_NE(trace, nullptr);
   // The wave area of each layout at 100% (cells 10x20, 16x24 and 9x17 pixels).
@@ -128,8 +126,7 @@ TEST_F(TraceBitmap, FailedWritesSayWhyAndLeaveNoFile) {
     EXPECT_EQ(OutputFailureText(result), 140);
   }
 
-  if (!platform::FileExists(SharedSor("demo_ab.sor").c_str())) return;
-  ASSERT_EQ(gOtdrDataList->Open(SharedSor("demo_ab.sor").c_str()), 1);
+  ASSERT_EQ(gOtdrDataList->Open(testing_support::ShippedSor("demo_ab.sor").c_str()), 1);
   const std::string missing = dir.File("no-such-dir/a.bmp");
   OutputResult result = OutputResult::Written;
   EXPECT_FALSE(Lib().SaveTraceBitmap(nullptr, missing.c_str(), gOtdrDataList->GetTrace(-1), 0, &result));

@@ -38,11 +38,10 @@ TEST(DataFileRW, RealSorFilesLoadOrAreRefusedCleanly) {
 }
 
 TEST(DataFileRW, SorConvertsToTextAndBack) {
-  if (!platform::FileExists(Fixture("demo_ab.sor").c_str())) GTEST_SKIP() << "shared fixtures absent";
   testing_support::TempDir dir;
   ZeltoOtdrData sor;
   DataFileRW rw;
-  ASSERT_EQ(rw.Load(Fixture("demo_ab.sor").c_str(), sor), 1);
+  ASSERT_EQ(rw.Load(testing_support::ShippedSor("demo_ab.sor").c_str(), sor), 1);
   ASSERT_GT(sor.EventCount, 1);
   ASSERT_EQ(rw.Save(dir.File("demo.vtd").c_str(), sor), 1);
   ASSERT_EQ(rw.Save(dir.File("demo.sor").c_str(), sor), 1);
@@ -116,7 +115,6 @@ TEST(DataFileRW, EverySharedSorFileLoadsAndRoundTripsOrIsRefused) {
 // dB. The first four key events are entries 1 to 4, the fifth is the fibre end. A value the file
 // leaves at 0 (no reflection, no loss measured at the launch) is shown as no value.
 TEST(DataFileRW, DemoEventsMatchTheKeyEventsOfTheFile) {
-  if (!platform::FileExists(Fixture("demo_ab.sor").c_str())) GTEST_SKIP() << "shared fixtures absent";
   struct KeyEvent {
     double km, splice, reflectance, slope;
   };
@@ -127,7 +125,7 @@ TEST(DataFileRW, DemoEventsMatchTheKeyEventsOfTheFile) {
   testing_support::TempDir dir;
   ZeltoOtdrData loaded;
   DataFileRW rw;
-  ASSERT_EQ(rw.Load(Fixture("demo_ab.sor").c_str(), loaded), 1);
+  ASSERT_EQ(rw.Load(testing_support::ShippedSor("demo_ab.sor").c_str(), loaded), 1);
   ASSERT_EQ(rw.Save(dir.File("demo.sor").c_str(), loaded), 1);
   ZeltoOtdrData back;
   ASSERT_EQ(rw.Load(dir.File("demo.sor").c_str(), back), 1);

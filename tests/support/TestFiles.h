@@ -22,6 +22,8 @@ class TempDir : public platform::testing::TempDir {
 
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
+// A SOR file the project ships with its fuzz corpus, so a test on it runs in every checkout.
+inline std::string ShippedSor(const char* name) { return std::string(ZELTO_SOURCE_DIR) + "/fuzz/corpus/sor/" + name; }
 
 // While alive, no file can grow beyond maxBytes (writes beyond fail with EFBIG).
 class ScopedFileSizeLimit {
