@@ -69,6 +69,20 @@ void AppStart::Start(std::vector<std::string> args) {
   WindowDriver::Drain();
 }
 
+void CommandStates::SetUp() {
+  Start();
+  if (Client().GetView(ViewTraceView)) {
+    Client().CmTraceView();
+    WindowDriver::Drain();
+  }
+  previous_ = SetReportStepper(&stepper);
+}
+
+void CommandStates::TearDown() {
+  SetReportStepper(previous_);
+  AppStart::TearDown();
+}
+
 void AppStart::Stop() {
   app.reset();
   WindowDriver::Drain();
