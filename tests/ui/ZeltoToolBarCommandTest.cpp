@@ -21,6 +21,12 @@
 #include "tests/support/EditableTrace.h"
 #include "tests/ui/AppStartFixture.h"
 #include "trace/OtdrDataList.h"
+#include "drawing/DspCursor.h"
+#include "drawing/DspMarker.h"
+#include "drawing/DspWave.h"
+#include "ui/TraceViewGraph.h"
+#include "ui/ZeltoMDIChildTraceView.h"
+#include "tests/support/TestFiles.h"
 #include "ui/ZeltoCommands.h"
 #include "ui/ZeltoTButtonGadget.h"
 
@@ -457,3 +463,119 @@ TEST_F(ToolBarCommands, EventCommentStoresWholeCharactersOnOkAndNothingOnCancel)
 }
 
 }  // namespace
+
+// ---- End to end: the program started with a SOR file, driven through its tool bar.
+
+// How many pixels of colour lie inside r of the image.
+int32_t CountIn(const platform::Bitmap& image, const platform::Rect& r, platform::Colour colour) {
+  int32_t n = 0;
+  for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, image.Height()); ++y)
+    for (int32_t x = std::max(r.left, 0); x < std::min(r.right, image.Width()); ++x)
+      if (image.PixelAt(x, y) == colour) ++n;
+  return n;
+}
+
+bool SameImage(const platform::Bitmap& a, const platform::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x)
+      if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+  return true;
+}
+
+TEST(ToolBarEndToEnd, MarkersZoomAndEventStepsOnASorTrace) {
+  testing_support::TempDir dir;
+  const std::string sor = std::string(ZELTO_SOURCE_DIR) + "/fuzz/corpus/sor/demo_ab.sor";
+  ScriptedMessageBoxes boxes;
+  boxes.Expect("Closing this software. Are you sure ?", platform::kIdOk);
+  bool ran = false;
+  auto script = [&](ZeltoApp& app) {
+    WindowDriver::Drain();
+    ZeltoFrame& frame = *app.GetMainWindow();
+    ZeltoMDIChildTraceView* view = ZeltoMDIChildTraceView::Open();
+    ASSERT_NE(view, nullptr);
+    ZeltoOtdrData* t = gOtdrDataList->CurrentTrace;
+    ASSERT_NE(t, nullptr);
+    TraceViewGraph& pane = *view->Graph();
+    WindowDriver paneDriver(pane);
+    auto grab = [&] {
+      WindowDriver::Drain();
+      paneDriver.PaintNow();
+      return paneDriver.Grab();
+    };
+    auto press = [&](int32_t id) {
+      WindowDriver::RunIdle();
+      ButtonGadget* b = frame.GetToolBar()->FindButton(id);
+      ASSERT_TRUE(b && b->IsEnabled()) << id;
+      const platform::Rect r = b->Bounds();
+      WindowDriver(*frame.GetToolBar()).Click(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      WindowDriver::Drain();
+    };
+    const platform::Rect area = pane.GetClientRect();
+    const platform::Colour mark = pane.MarkColour();
+
+    // Initialize, Zoom In and Initialize again: the same scale and the very same picture.
+    press(CmZoomInitializeId);
+    const ViewState first = t->ViewState;
+    const platform::Bitmap before = grab();
+    press(CmZoomInId);
+    EXPECT_GT(t->ViewState.XZoom, first.XZoom);
+    EXPECT_FALSE(SameImage(grab(), before)) << "the zoomed trace looks different";
+    press(CmZoomInitializeId);
+    EXPECT_EQ(t->ViewState.XZoom, first.XZoom);
+    EXPECT_EQ(t->ViewState.YZoom, first.YZoom);
+    EXPECT_EQ(t->ViewState.XOffset, first.XOffset);
+    EXPECT_TRUE(SameImage(grab(), before));
+
+    // M1 where the user clicked, then Marker(2) at a second click: drawn where they stand.
+    const int32_t low = area.top + (area.bottom - area.top) * 3 / 4;
+    paneDriver.Click(Point{area.right / 4, low});
+    WindowDriver::Drain();
+    const int32_t first_click = t->Header->Cursor;
+    ASSERT_GE(first_click, 0);
+    press(CmMarker1Id);
+    EXPECT_EQ(t->GetMarker(MarkerM1), first_click);
+    paneDriver.Click(Point{area.right / 2, low});
+    WindowDriver::Drain();
+    const int32_t second_click = t->Header->Cursor;
+    ASSERT_GT(second_click, first_click);
+    press(CmMarker2Id);
+    EXPECT_EQ(t->GetMarker(MarkerM2), second_click);
+    const platform::Bitmap marked = grab();
+    ASSERT_NE(pane.Markers(), nullptr);
+    for (int32_t k : {MarkerM1, MarkerM2}) {
+      SCOPED_TRACE(k);
+      const platform::Rect label = pane.Markers()->LabelRects[k];
+      EXPECT_FALSE(label.right <= label.left);
+      EXPECT_GT(CountIn(marked, label, mark), 4) << "the marker's ring in the mark colour";
+      const int32_t x = pane.GetWave(-1)->PositionToX(t->GetMarker(k));
+      EXPECT_LE(label.left, x);
+      EXPECT_GE(label.right, x);
+    }
+    ::testing::Test::RecordProperty("Loss12", t->GetLoss12());
+
+    // Clear twice: the markers, then the cursor; then Next Event three times.
+    press(CmClearMarkersId);
+    EXPECT_EQ(t->CountMarkers(), 0);
+    press(CmClearMarkersId);
+    EXPECT_EQ(t->Header->Cursor, -1);
+    ASSERT_GE(t->UsedEventCount(), 3);
+    for (int32_t step = 0; step < 3; ++step) {
+      SCOPED_TRACE(step);
+      press(CmNextEventId);
+      EXPECT_EQ(t->CurrentEvent, step);
+      ASSERT_GE(t->Header->Cursor, 0);
+      const platform::Bitmap shown = grab();
+      ASSERT_NE(pane.Cursor(), nullptr);
+      const int32_t x = pane.GetWave(-1)->PositionToX(t->Header->Cursor);
+      EXPECT_EQ(pane.Cursor()->X, x);
+      EXPECT_GT(CountIn(shown, platform::Rect{x, area.top, x + 1, area.bottom}, mark), (area.bottom - area.top) / 2)
+          << "the cursor line at the event";
+    }
+    ran = true;
+    platform::testing::RunSoon([&app] { app.GetMainWindow()->PostClose(); });
+  };
+  EXPECT_EQ(apptest::RunOwlMain(dir.Path(), "ToolBar", script, {sor}), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(boxes.Pending(), 0u);
+}
