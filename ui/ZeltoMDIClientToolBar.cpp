@@ -38,7 +38,8 @@ int32_t PreviousEventIndex(const ZeltoOtdrData& t) {
   const int32_t e = t.CurrentEvent;
   if (x < 0) return e < 0 ? n - 1 : EntryOrNone(t, e - 1);
   int32_t found = -1;
-  for (int32_t i = 0; i < n && t.Events[i].Position < x; ++i) found = i;
+  for (int32_t i = 0; i < n; ++i)
+    if (t.Events[i].Position < x) found = i;
   return found;
 }
 
