@@ -464,7 +464,9 @@ void ZeltoMDIClient::CeSectionIor(platform::CommandEnabler& ce) {
 
 void ZeltoMDIClient::CeMarker(platform::CommandEnabler& ce) {
   const ZeltoOtdrData* t = Current();
-  ce.Enable(TraceViewOpen() && t && t->CanPlaceMarker(MarkerOfCommand(ce.Id()), CursorOf(*t)));
+  // Without a cursor there is no place: the order check alone would let M1 be "placed" at -1,
+  // which unsets it.
+  ce.Enable(TraceViewOpen() && t && CursorOf(*t) >= 0 && t->CanPlaceMarker(MarkerOfCommand(ce.Id()), CursorOf(*t)));
 }
 
 void ZeltoMDIClient::CeClearMarkers(platform::CommandEnabler& ce) {

@@ -135,7 +135,7 @@ TEST_F(ToolBarCommands, TheIdlePassEnablesEachButtonByItsRule) {
       {"no trace", with(plain, [](Given& s) { s.trace = false; }), {}},
       {"trace view closed", with(plain, [](Given& s) { s.view = false; }),
        Ids({{CmPreviousEventId, CmNextEventId}, approx})},
-      {"no cursor, none edited", plain, Ids({markers, view, {CmPreviousEventId, CmNextEventId}, approx})},
+      {"no cursor, none edited: no marker", plain, Ids({view, {CmPreviousEventId, CmNextEventId}, approx})},
       {"cursor before the start", with(plain, [](Given& s) { s.cursorIndex = 50; }),
        Ids({markers, view, {CmClearMarkersId, CmSetReferenceId, CmNextEventId}, approx})},
       {"cursor on event 1, edited",
@@ -147,9 +147,9 @@ TEST_F(ToolBarCommands, TheIdlePassEnablesEachButtonByItsRule) {
       {"cursor after the last", with(editing, [](Given& s) { s.cursorIndex = 16000; }),
        Ids({markers, view, {CmClearMarkersId, CmSetReferenceId, CmPreviousEventId, CmInsertEventId}, approx})},
       {"no cursor, start edited", with(editing, [](Given& s) { s.currentEvent = 0; }),
-       Ids({markers, view, {CmNextEventId, CmEventCommentId}, approx})},
+       Ids({view, {CmNextEventId, CmEventCommentId}, approx})},
       {"no cursor, last edited", with(editing, [](Given& s) { s.currentEvent = 3; }),
-       Ids({markers, view, {CmPreviousEventId, CmEventCommentId}, approx})},
+       Ids({view, {CmPreviousEventId, CmEventCommentId}, approx})},
       {"start edited: no delete", with(editing, [](Given& s) { s.cursorIndex = 3000; s.currentEvent = 0; }),
        Ids({markers, view,
             {CmClearMarkersId, CmSetReferenceId, CmPreviousEventId, CmNextEventId, CmInsertEventId, CmEventCommentId},
@@ -169,11 +169,11 @@ TEST_F(ToolBarCommands, TheIdlePassEnablesEachButtonByItsRule) {
        Ids({{CmMarker1Id, CmMarkerY1Id, CmMarkerY3Id, CmMarker2Id}, view,
             {CmClearMarkersId, CmSetReferenceId, CmPreviousEventId, CmNextEventId}, approx})},
       {"markers, no cursor", with(plain, [](Given& s) { s.m1Index = 2000; s.m2Index = 3000; }),
-       Ids({markers, view, {CmClearMarkersId, CmPreviousEventId, CmNextEventId}, approx})},
+       Ids({view, {CmClearMarkersId, CmPreviousEventId, CmNextEventId}, approx})},
       {"REF, no cursor", with(plain, [](Given& s) { s.ref = true; }),
-       Ids({markers, view, {CmSetReferenceId, CmPreviousEventId, CmNextEventId}, approx})},
-      {"both ends", with(plain, [](Given& s) { s.kind = TraceKindBothEnds; }),
-       Ids({markers, view, {CmPreviousEventId, CmNextEventId}})},
+       Ids({view, {CmSetReferenceId, CmPreviousEventId, CmNextEventId}, approx})},
+      {"both ends", with(plain, [](Given& s) { s.kind = TraceKindBothEnds; s.cursorIndex = 3000; }),
+       Ids({markers, view, {CmClearMarkersId, CmSetReferenceId, CmPreviousEventId, CmNextEventId}})},
       {"report, master with traces", with(plain, [](Given& s) { s.trace = false; s.report = 1; }), approx},
   };
   for (const Row& r : rows) {
@@ -340,6 +340,15 @@ TEST_F(ToolBarCommands, ACommandThatItsEnablerGreysChangesNothing) {
     EXPECT_TRUE(recorder->codes.empty());
   }
   EXPECT_TRUE(noDialogs.Runs().empty());
+  // With the view open but no cursor a marker has no place to go, and M1 is not unset.
+  view_ = apptest::OpenStandInView(Frame(), ReceiverTraceView);
+  for (int32_t id : kMarkers) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(Offered(id));
+    Client().EvCommand(id);
+    EXPECT_EQ(t->GetMarker(MarkerM1), EditPos(2000));
+    EXPECT_EQ(t->CountMarkers(), 1);
+  }
 }
 
 TEST_F(ToolBarCommands, CursorLinkAndSlopeFitFlipTheirSettingAndTheirButton) {
