@@ -167,6 +167,13 @@ TEST_F(TotalTableEditWindow, EndToEndTheCopyIsEditedAndInstalledByEnd) {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(host_.log, (Log{"close views", "total table"}));
   EXPECT_TRUE(editor->IsZoomed());
+  // Restored, it stands 16 pixels inside the client on every side.
+  const platform::Rect area = gMdiClient->GetClientRect();
+  const platform::Rect normal = editor->GetPlacement();
+  EXPECT_EQ(normal.left, 16);
+  EXPECT_EQ(normal.top, 16);
+  EXPECT_EQ(normal.right, area.right - 16);
+  EXPECT_EQ(normal.bottom, area.bottom - 16);
   EXPECT_EQ(editor->Caption(), Lib().GetText(kTteCaptionText));
   EXPECT_NE(editor->Caption(), "");
   // The focus index is announced once, to both panes in turn.
