@@ -57,7 +57,6 @@ class ZeltoMDIChildBothEnds : public platform::MdiChild, public UpdateReceiver {
  protected:
   void SetupWindow() override;
   void CleanupWindow() override;
-  void EvChildNotify(int32_t childId, int32_t code) override;
   bool EvCommand(int32_t id) override;
 
  private:
@@ -73,7 +72,11 @@ class ZeltoMDIChildBothEnds : public platform::MdiChild, public UpdateReceiver {
   void StartComposite();
   void ShowPair();
   void ShowComposite();
-  void DropTraces();
+  // Deletes the records held but the two given, taking any still in the list out of it.
+  void DropTraces(const ZeltoOtdrData* keepA, const ZeltoOtdrData* keepB);
+  // The focus to the next (step 1) or previous (-1) enabled member of the Tab ring.
+  void MoveFocus(int32_t fromId, int32_t step);
+  platform::Window* RingMember(int32_t id) const;
   void InvalidateCells(bool distance, bool ior);
 
   ZeltoTEdit* edit_ = nullptr;
@@ -94,9 +97,7 @@ class ZeltoMDIChildBothEnds : public platform::MdiChild, public UpdateReceiver {
   ZeltoOtdrData* traceA_ = nullptr;
   ZeltoOtdrData* traceB_ = nullptr;
   ZeltoOtdrData* composite_ = nullptr;
-  // The enabled states last written to buttons 200 and 201 (-1: not yet).
-  int32_t okEnabled_ = -1;
-  int32_t cancelEnabled_ = -1;
+  platform::MdiClient* client_ = nullptr;
 };
 
 // What the Trace menu's both-ends command does once the pair is in slots 0 and 1: an open view
