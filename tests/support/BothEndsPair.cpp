@@ -1,6 +1,7 @@
 #include "tests/support/BothEndsPair.h"
 
 #include "tests/support/SyntheticTrace.h"
+#include "trace/BothEndsCompose.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace both_ends {
@@ -30,6 +31,17 @@ void AddEntry(ZeltoOtdrData& t, int32_t index, int32_t role, int32_t spliceLoss)
   e.Markers[MarkerM3] = index + 40;
   t.SectionIors[n] = t.GetIor();
   t.EventCount = n + 1;
+}
+
+int32_t FibreLength(const ZeltoOtdrData& a) {
+  const int32_t n = a.UsedEventCount();
+  return n > 0 ? static_cast<int32_t>(a.GetLengthBetween(0, a.Events[n - 1].Position)) : 0;
+}
+
+std::string LengthTextOf(const ZeltoOtdrData* a, int32_t length) {
+  char text[32];
+  LengthText(a, length, text, sizeof text);
+  return text;
 }
 
 bool BuildSiteOne(ZeltoOtdrData& a) {

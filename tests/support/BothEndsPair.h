@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ZeltoOtdrData;
 
@@ -25,5 +26,10 @@ bool BuildSiteTwo(ZeltoOtdrData& b);
 // Appends an entry at a sample index with the role and splice loss, its markers around it and
 // its section IOR the trace's own.
 void AddEntry(ZeltoOtdrData& t, int32_t index, int32_t role, int32_t spliceLoss);
+
+// The length from A's position 0 to its last entry, as the view first takes it (truncated).
+int32_t FibreLength(const ZeltoOtdrData& a);
+// The edit's text of a length along a.
+std::string LengthTextOf(const ZeltoOtdrData* a, int32_t length);
 
 }  // namespace both_ends

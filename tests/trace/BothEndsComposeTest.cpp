@@ -17,15 +17,7 @@ using namespace both_ends;
 
 constexpr int32_t kSamplePositions = 1000;
 
-int32_t FibreLength(const ZeltoOtdrData& a) {
-  return static_cast<int32_t>(a.GetLengthBetween(0, a.Events[a.UsedEventCount() - 1].Position));
-}
-
-std::string Text(const ZeltoOtdrData* a, int32_t length) {
-  char buffer[32];
-  LengthText(a, length, buffer, sizeof buffer);
-  return buffer;
-}
+std::string Text(const ZeltoOtdrData* a, int32_t length) { return LengthTextOf(a, length); }
 
 class BothEndsCompose : public ::testing::Test {
  protected:
