@@ -233,6 +233,22 @@ TEST_F(BothEndsCompose, WithoutALengthBIsAveragedPositionForPosition) {
   EXPECT_EQ(c.GetLevel(kStart), a_.GetLevel(kStart));  // the two meet at A's start event
 }
 
+TEST_F(BothEndsCompose, EachEntryOfAComesOnceWhateverItsRole) {
+  // First and last entries that carry the event role, as some files leave them.
+  a_.Events[0].Role = EventRoleEvent;
+  a_.Events[3].Role = EventRoleEvent;
+  ZeltoOtdrData c = Composed(length_);
+  ASSERT_EQ(c.UsedEventCount(), 5);
+  EXPECT_EQ(c.Events[0].Position, a_.Events[0].Position);
+  EXPECT_NE(c.Events[1].Position, c.Events[0].Position);
+  EXPECT_NE(c.Events[3].Position, c.Events[4].Position);
+  // An A of one entry: nothing lies between its first and last, and the entry is there once.
+  a_.EventCount = 1;
+  c = Composed(length_);
+  ASSERT_EQ(c.UsedEventCount(), 1);
+  EXPECT_EQ(c.Events[0].Position, a_.Events[0].Position);
+}
+
 TEST_F(BothEndsCompose, ManyEventsFromBothEndsStopAtTheTableSize) {
   // 60 entries each, B's events half-way between A's, so none merge.
   a_.EventCount = 0;

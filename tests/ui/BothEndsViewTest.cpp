@@ -66,6 +66,11 @@ void AttachPair(const std::function<void(ZeltoOtdrData& a, ZeltoOtdrData& b)>& a
   gAppData->TwoTraceMode = 2;
 }
 
+std::string Show(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
 // The centre of a child in its parent's client area.
 Point CentreInParent(const platform::Window& w) {
   const Rect r = w.GetWindowRect();
@@ -377,6 +382,35 @@ TEST_F(BothEndsWindow, ItShowsItsTextsAndNeverOpensMaximised) {
   EXPECT_EQ(driver.Pixel(26 * cw, 9 * ch), platform::Colour(0, 0, 0));
   EXPECT_EQ(driver.Pixel(72 * cw, ch / 2), platform::Colour(0, 0, 0));
   EXPECT_EQ(driver.Pixel(30 * cw, 8 * ch), ZeltoResource::GetColor(15));
+}
+
+TEST_F(BothEndsWindow, UpdatesRepaintWhatTheyConcern) {
+  AttachPair();
+  OpenView();
+  const int32_t cw = gZeltoResource->GetCellWidth(0), ch = gZeltoResource->GetCellHeight(0);
+  const Rect whole = view_->GetClientRect();
+  const Rect cells{12 * cw, 0, 25 * cw, 5 * ch};  // the distance cell and the IOR cell
+  const Rect none{};
+  struct Case { int32_t code; Rect pending; };
+  const Case cases[] = {
+      {UpdColor, whole}, {UpdEventTable, whole}, {UpdUnit, whole}, {UpdCursor, cells},
+      {UpdReferencePoint, cells}, {UpdTraceList, none}, {UpdMarker, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    WindowDriver driver(*view_);
+    driver.PaintNow();
+    WindowDriver::Drain();
+    gZeltoLib->BroadcastUpdate(c.code);
+    const Rect p = driver.PendingInvalid();
+    EXPECT_EQ(Show(p.right > p.left ? p : none), Show(c.pending));
+  }
+  // A new language renames the window and its buttons.
+  gZeltoLib->SetLanguage(LanguageJapanese);
+  gZeltoLib->BroadcastUpdate(UpdLanguage);
+  EXPECT_EQ(view_->Caption(), gZeltoLib->GetText(318));
+  EXPECT_NE(view_->Caption(), "Both Ends");
+  EXPECT_EQ(view_->Button(kBothEndsNormalMode)->Caption(), gZeltoLib->GetText(120));
 }
 
 TEST_F(BothEndsWindow, HelpOpensItsTopicAndTheFocusReturnsToHelp) {
