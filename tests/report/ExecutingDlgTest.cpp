@@ -211,7 +211,7 @@ TEST_F(RptCalculatingDlgTest, RunsTheWholeCalculationAsTheSerialRunDoes) {
     std::vector<int32_t> cores;  // as status text 2 named them
     ScriptedDialogs script;
     script.Expect(kExecutingDlgTemplate, [&](DialogDriver& d) {
-      PumpWhile(d, [&] {
+      const auto read = [&] {
         text1 = d.Text(kIdExecutingText1);
         const std::string t = d.Text(kIdExecutingText2);
         const std::string prefix = Lib().GetText(259) + std::string(" ");
@@ -220,7 +220,11 @@ TEST_F(RptCalculatingDlgTest, RunsTheWholeCalculationAsTheSerialRunDoes) {
           if (cores.empty() || cores.back() != n) cores.push_back(n);
         }
         return true;
-      });
+      };
+      PumpWhile(d, read);
+      // Workers may finish every core before the second tick, which then names its core and
+      // ends the dialog in the same pass.
+      read();
     }, 1);
     EXPECT_EQ(dialog.Execute(), 1);
     EXPECT_EQ(text1, Lib().GetText(258));
