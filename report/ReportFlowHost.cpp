@@ -5,6 +5,7 @@
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
 #include "report/RptSelectMasterModeDlg.h"
+#include "tables/TotalTableEdit.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -39,7 +40,7 @@ class ProgramHost final : public ReportFlowHost {
   }
   ReportMasterWindow* MasterWindow(int32_t) override { return nullptr; }
   int32_t OpenMasterWindow(int32_t) override { return 0; }
-  int32_t OpenTotalTable() override { return 0; }
+  int32_t OpenTotalTable() override { return gMdiClient ? OpenTotalTableEdit(*gMdiClient) : 0; }
   int32_t RunTableLayout(ReportData&) override { return 2; }
   int32_t RunWaveLayout(ReportData&) override { return 2; }
 };

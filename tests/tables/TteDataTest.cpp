@@ -7,9 +7,12 @@
 #include "platform/ScrollBar.h"
 #include "report/ReportData.h"
 #include "tables/TteData.h"
+#include "tests/tables/TteTestReport.h"
 #include "ui/ZeltoControls.h"
 
 namespace {
+
+using tte_testing::Shape;
 
 struct Recorder : TteNotifyTarget {
   std::vector<int32_t> codes;
@@ -18,16 +21,6 @@ struct Recorder : TteNotifyTarget {
     return 1;
   }
 };
-
-// A report of that many cores and master events (the last one the fibre end), 40 cores a page.
-void Shape(ReportData& r, int32_t cores, int32_t events) {
-  r.NumberOfCore = cores;
-  r.SetRequirePrint(0);
-  ASSERT_TRUE(r.ReportLossData::Reset(cores));
-  r.SetEventNum(events - 1);
-  for (int32_t j = 0; j < kMaxMasterEvents; ++j) r.Event[j].Init();
-  r.Event[events - 1].End[0] = 1;
-}
 
 TEST(TteDataMetrics, ColumnsAndSizesPerFormat) {
   struct Case {
