@@ -229,6 +229,7 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmTraceConditionId, nullptr, &C::CeTrace},
       {CmNormalModeId, nullptr, &C::CeNormalMode},
       {CmDifferentialDisplayId, &C::CmDifferentialDisplay, &C::CeDifferentialDisplay},
+      {CmBothEndsId, &C::CmBothEnds},
       {CmSectionIorId, nullptr, &C::CeSectionIor},
       // Tool bar
       {CmMarker1Id, nullptr, &C::CeMarker},

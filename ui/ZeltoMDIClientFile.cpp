@@ -26,6 +26,7 @@
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoCommands.h"
+#include "ui/ZeltoMDIChildBothEnds.h"
 #include "ui/ZeltoMDIClient.h"
 
 namespace {
@@ -374,6 +375,7 @@ void ZeltoMDIClient::CmDifferentialDisplay() {
 
 void ZeltoMDIClient::CmBothEnds() {
   if (!gOtdrDataList || !gAppData || !gZeltoLib || !ClosePresentTraces()) return;
+  OtdrDataList& list = *gOtdrDataList;
   gAppData->TwoTraceMode = kBothEndsMode;
   ZeltoFAppointDlg::Data data;
   ZeltoFAppointDlg dialog(this, &data);
@@ -382,9 +384,16 @@ void ZeltoMDIClient::CmBothEnds() {
     gAppData->TwoTraceMode = 0;
   } else {
     platform::WaitCursor wait;
-    both = OpenPair(*gOtdrDataList, data, PairRoleSite1, PairRoleSite2);
+    both = OpenPair(list, data, PairRoleSite1, PairRoleSite2);
+    // An open view leaves the list owning nothing: a first file without its partner would be
+    // nobody's.
+    if (!both && list.Owns == 0)
+      if (ZeltoOtdrData* lone = list.GetTrace(0)) {
+        list.Close(0);
+        delete lone;
+      }
   }
-  // The menus follow the mode and a first file that opened without its partner.
+  // The menus follow the mode, also when the pair did not come together.
   Broadcast(UpdTraceList);
-  (void)both;
+  if (both) ShowBothEndsView(*this);
 }

@@ -30,6 +30,7 @@
 #include "tests/ui/FileMenuTestSupport.h"
 #include "trace/OtdrDataList.h"
 #include "ui/ZeltoCommands.h"
+#include "ui/ZeltoMDIChildBothEnds.h"
 
 namespace {
 
@@ -439,6 +440,66 @@ TEST_F(FileMenu, ThePairModesCancelToNormalAndAFailedFirstFileKeepsTheMode) {
     EXPECT_EQ(gOtdrDataList->GetCount(), 1);
     EXPECT_EQ(gAppData->TwoTraceMode, 1);
   }
+}
+
+// ---- Both ends
+
+TEST_F(FileMenu, BothEndsOpensTheSitesIntoTheViewAndANewPairGoesToTheOpenView) {
+  const std::string a = WriteTrace("A.VTD", "a");
+  const std::string b = WriteTrace("B.VTD", "b");
+  const std::string c = WriteTrace("C.VTD", "c");
+  {
+    ScriptedDialogs script;
+    ExpectPair(script, a, b);
+    Command(CmBothEndsId);
+  }
+  EXPECT_EQ(gAppData->TwoTraceMode, 2);
+  ZeltoMDIChildBothEnds* view = ZeltoMDIChildBothEnds::Open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->TraceA(), nullptr);
+  ASSERT_NE(view->TraceB(), nullptr);
+  EXPECT_EQ(std::string(view->TraceA()->Path), a);
+  EXPECT_EQ(view->TraceA()->PairRole, PairRoleSite1);
+  EXPECT_EQ(std::string(view->TraceB()->Path), b);
+  EXPECT_EQ(view->TraceB()->PairRole, PairRoleSite2);
+  EXPECT_GE(std::count(recorder.codes.begin(), recorder.codes.end(), UpdTraceList), 1);
+
+  // File > Open in this mode chooses a new pair, which the open view takes.
+  {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(gZeltoLib->JoinTexts(163, 411), kQuestion, kIdOk);
+    ScriptedDialogs script;
+    ExpectPair(script, c, a);
+    Command(CmFileOpenId);
+    EXPECT_EQ(boxes.Pending(), 0u);
+  }
+  EXPECT_EQ(ZeltoMDIChildBothEnds::Open(), view);
+  EXPECT_EQ(std::string(view->TraceA()->Path), c);
+  EXPECT_EQ(std::string(view->TraceB()->Path), a);
+
+  // A first file gone by the time it is opened: the mode stays, the view keeps its pair and
+  // the list holds nothing that nobody owns.
+  {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(gZeltoLib->JoinTexts(163, 411), kQuestion, kIdOk).Expect(Text(139), kWarning, kIdOk);
+    ScriptedDialogs script;
+    const std::string gone = WriteTrace("D.VTD", "d");
+    ExpectPair(script, b, gone, [&] { std::remove(gone.c_str()); });
+    Command(CmBothEndsId);
+    EXPECT_EQ(boxes.Pending(), 0u);
+  }
+  EXPECT_EQ(gAppData->TwoTraceMode, 2);
+  EXPECT_EQ(gOtdrDataList->GetCount(), 0);
+  EXPECT_EQ(std::string(view->TraceA()->Path), c);
+}
+
+TEST_F(FileMenu, BothEndsCancelledReturnsToTheNormalModeWithoutAView) {
+  ScriptedDialogs script;
+  script.Expect(kFAppointDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgCancel); }, 2);
+  Command(CmBothEndsId);
+  EXPECT_EQ(gAppData->TwoTraceMode, 0);
+  EXPECT_EQ(ZeltoMDIChildBothEnds::Open(), nullptr);
+  EXPECT_EQ(recorder.codes, std::vector<int32_t>{UpdTraceList});
 }
 
 }  // namespace

@@ -531,7 +531,7 @@ TEST_F(CommandTable, HandledCommandsAreEnabledAndTheRestGreyed) {
     EXPECT_TRUE(ce.Enabled()) << id;
   }
   // A handler not built yet: greyed, whatever its enabler says.
-  for (int32_t id : {CmTraceInformationId, CmMarkerViewId, CmColorId, CmBothEndsId, CmTotalTableId}) {
+  for (int32_t id : {CmTraceInformationId, CmMarkerViewId, CmColorId, CmTotalTableId}) {
     platform::CommandEnabler ce(id);
     platform::RouteCommandEnable(Client(), ce);
     EXPECT_FALSE(ce.Enabled()) << id;
