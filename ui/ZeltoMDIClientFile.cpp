@@ -273,6 +273,7 @@ void ZeltoMDIClient::CmFileSaveAs() {
     ZeltoSaveDlg dialog(this, request.get());
     if (dialog.Execute() != 1) return;
   }
+  if (gOtdrDataList->CurrentTrace != &trace) return;  // closed while the dialog was open
   const std::string path = request->Path;
   if (platform::FileExists(path.c_str()) && !AskOk(Text(kFileExistsText))) return;
 

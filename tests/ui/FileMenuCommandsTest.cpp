@@ -246,7 +246,9 @@ TEST_F(FileMenu, ConvertingAFileOntoItselfThroughAnotherNameKeepsIt) {
   ASSERT_EQ(mkdir(Data("from").c_str(), 0700), 0);
   ASSERT_EQ(symlink(Data("from").c_str(), Data("to").c_str()), 0);
   WriteTrace("from/A.VTD", "A.VTD");
+  gAppData->Approximation = 1;  // of the current trace; the converted one is LSA
   RunConvert("A.VTD", 0, true, {{"455", kIdOk}}, kNormal, FileTypeTra);
+  EXPECT_EQ(gAppData->Approximation, 1);
   ZeltoOtdrData back;
   EXPECT_EQ(DataFileRW().Load(Data("from/A.VTD").c_str(), back), 1) << "the source is its own target";
   EXPECT_EQ(std::string(back.Label), "A.VTD");
