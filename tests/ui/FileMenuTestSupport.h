@@ -123,13 +123,13 @@ class FileMenu : public apptest::AppStart {
   }
 
   // A text id, or a data path, a line break and a text id, as a message shows it.
-  std::string Message(const std::string& spec) const {
-    const size_t cut = spec.find('\n');
-    if (cut == std::string::npos) return Text(std::stoi(spec));
-    return Data(spec.substr(0, cut)) + "\n" + Text(std::stoi(spec.substr(cut + 1)));
+  std::string Message(const std::string& line) const {
+    const size_t cut = line.find('\n');
+    if (cut == std::string::npos) return Text(std::stoi(line));
+    return Data(line.substr(0, cut)) + "\n" + Text(std::stoi(line.substr(cut + 1)));
   }
-  static uint32_t StyleOf(const std::string& spec) {
-    const int32_t id = std::stoi(spec.substr(spec.find('\n') == std::string::npos ? 0 : spec.find('\n') + 1));
+  static uint32_t StyleOf(const std::string& line) {
+    const int32_t id = std::stoi(line.substr(line.find('\n') == std::string::npos ? 0 : line.find('\n') + 1));
     if (id == 455) return platform::kMbOkCancel | platform::kMbIconQuestion;
     if (id == 556 || id == 140) return platform::kMbOk | platform::kMbIconError;
     return platform::kMbOk | platform::kMbIconWarning;
@@ -163,7 +163,7 @@ class FileMenu : public apptest::AppStart {
       d.Click(kIdDlgOk);
     }, 1);
     platform::testing::ScriptedMessageBoxes shown;
-    for (const auto& [spec, answer] : boxes) shown.Expect(Message(spec), StyleOf(spec), answer);
+    for (const auto& [line, answer] : boxes) shown.Expect(Message(line), StyleOf(line), answer);
     CommandWith(CmFileConvertId, writes, Data("to"));
     EXPECT_EQ(shown.Pending(), 0u);
     EXPECT_EQ(script.Pending(), 0u);
