@@ -65,6 +65,15 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   bool IsPrinterReady();
 
   // Handlers.
+  // The File menu and the two pair modes of the Trace menu (ZeltoMDIClientFile.cpp).
+  void CmFileNew();
+  void CmFileOpen();
+  void CmFileClose();
+  void CmFileSave();
+  void CmFileSaveAs();
+  void CmFileConvert();
+  void CmDifferentialDisplay();
+  void CmBothEnds();
   void CmExit();
   void CmPrinterSetup();
   // A trace item of the View menu: its slot becomes current.
@@ -124,12 +133,25 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CeLanguage(platform::CommandEnabler& ce);
   void CeFontFamily(platform::CommandEnabler& ce);
 
+  // Whether the command's enabler would enable it now: a handler asks again before it runs.
+  bool MayRun(void (ZeltoMDIClient::*enabler)(platform::CommandEnabler&), int32_t id);
+  // Asks to close the open traces and closes them; false when the user declined.
+  bool ClosePresentTraces();
+
   TraceItemPictures itemBitmaps_;
   int32_t reportSelector_ = kReportNextStep;
 };
 
 // The client while its window exists, else null.
 extern ZeltoMDIClient* gMdiClient;
+
+// The types Save As offers for the trace, in combo order, ended by -1: its own type, then
+// VTD, SOR and BMP each unless it is the own type, then the event-list CSV when the trace has
+// events. A both-ends trace is offered the CSV alone.
+std::vector<int32_t> SaveAsFileTypes(const ZeltoOtdrData& trace);
+// Where the difference trace of a standard trace is named: DIFF and the standard's extension
+// in the data directory, or beside the standard file while that directory is unset or gone.
+std::string DifferenceTracePath(const char* dataDirectory, const ZeltoOtdrData& standard);
 
 // The command rules on a trace (the current one, or none), apart from the windows: each says
 // whether its command may run now.
