@@ -518,7 +518,11 @@ TEST_F(ReportDlgEndToEnd, ADefinitionOfBothSitesReachesTheGlobalReport) {
     EXPECT_FALSE(one.IsVisible(kSiteCoreButton0 + 4));
     one.Click(kSiteCoreButton0);
     EXPECT_EQ(gReportDlg->Page, 1);
+    WindowDriver::ProcessEvents();  // the window is active again once the open dialog has gone
+    EXPECT_EQ(one.FocusId(), kSiteCoreButton0) << "the focus is back on the core button";
     Site(1).SetFocus();
+    WindowDriver::ProcessEvents();
+    EXPECT_EQ(Site(1).HasFocus, 1);
     one.Key(platform::kVkRight);
     EXPECT_EQ(gReportDlg->Page, 2);
     DialogDriver two(Site(2));
