@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoAppData.h"
 #include "dialogs/FileDialogRequest.h"
 #include "dialogs/MessageDlg.h"
@@ -468,6 +469,96 @@ TEST_F(ReportDlgTest, OrderAndModeSwitchesAskBeforeTheyReallocate) {
     EXPECT_EQ(NamesOf(0, 3), answer == kIdDlgOk ? Names({"3", "2", "1"}) : Names({"3", "4", ""}));
     EXPECT_EQ(report.GetFileOrder(0), answer == kIdDlgOk ? 1 : 0);
   }
+}
+
+TEST_F(ReportDlgTest, TheListOffersNumberedFilesOnceAndTheGridShowsTheCores) {
+  testing_support::TempDir dir;
+  Touch(dir, {"1.TRA", "10.TRA", "2.TRA", "A1.TRA", "7.TRA", "7.tra", "12345678.TRA", "123456789.TRA", "3.SOR"});
+  struct Case { int32_t cores; bool scroll; int32_t last; };
+  for (const Case& c : {Case{4, false, 0}, Case{20, true, 14}}) {
+    report.SetSiteDirectory(0, dir.Path().c_str());
+    report.NumberOfCore = c.cores;
+    report.SetDataFileName(0, 0, "10");
+    ScriptedDialogs script;
+    script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+      d.Click(kReportDataNext);
+      MakeReportWindow& pane = Site(1);
+      Names listed;
+      for (int32_t i = 0; i <= pane.LastFileIndex; ++i) listed.push_back(pane.FileList[i]);
+      EXPECT_EQ(listed, Names({"1", "10", "12345678", "2", "7"})) << "digits only, at most 8, each once";
+      DialogDriver site(pane);
+      EXPECT_EQ(site.IsVisible(kSiteScroll), c.scroll);
+      auto* bar = dynamic_cast<platform::ScrollBar*>(site.Find(kSiteScroll));
+      int32_t from = -1, to = -1;
+      bar->GetRange(from, to);
+      EXPECT_EQ(to, c.last);
+      for (int32_t row = 0; row < kSiteGridRows; ++row)
+        EXPECT_EQ(site.IsVisible(kSiteCoreButton0 + row), row < c.cores) << row;
+      // What the user sees: white number cells for the cores that exist, the number of core 0.
+      WindowDriver view(pane);
+      view.PaintNow();
+      for (int32_t row = 0; row < kSiteGridRows; ++row) {
+        const platform::Rect cell = pane.CellRect(row);
+        const platform::Colour inside = view.Pixel(cell.right - 4, (cell.top + cell.bottom) / 2);
+        EXPECT_EQ(inside, row < c.cores ? platform::Colour(255, 255, 255) : platform::Colour(192, 192, 192)) << row;
+      }
+      const platform::Rect first = pane.CellRect(0);
+      bool ink = false;
+      for (int32_t x = first.left + 2; x < first.right - 6 && !ink; ++x)
+        for (int32_t y = first.top + 3; y < first.bottom - 2 && !ink; ++y) ink = view.Pixel(x, y) == platform::Colour(0, 0, 0);
+      EXPECT_TRUE(ink) << "core 0's number is drawn";
+      // One way: the second tab takes no click and Right changes nothing.
+      view.Click(pane.TabPoint(2));
+      EXPECT_EQ(gReportDlg->Page, 1);
+      pane.SetFocus();
+      WindowDriver::ProcessEvents();
+      site.Key(platform::kVkRight);
+      EXPECT_EQ(gReportDlg->Page, 1);
+      gReportDlg->Command(1);
+    }, 2);
+    Execute();
+  }
+}
+
+TEST_F(ReportDlgTest, NextRefusesTheSameFolderForBothSites) {
+  testing_support::TempDir dir;
+  report.TableFormat = 3;
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  report.SetSiteDirectory(1, (dir.Path() + "/.").c_str());
+  report.SetDataFileName(0, 0, "1");
+  report.SetDataFileName(1, 0, "1");
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    DialogDriver site(Site(1));
+    ASSERT_TRUE(site.IsEnabled(kSiteNext));
+    site.Click(kSiteNext);
+    EXPECT_EQ(gReportDlg->Page, 1) << "the window stays";
+    site.Click(kSiteBack);
+    EXPECT_EQ(gReportDlg->Page, 0);
+    EXPECT_EQ(d.Caption(), "Define Data File(1)");
+    d.Click(kReportDataCancel);
+  }, 2);
+  script.Expect(kMessageDlgTemplateId, [&](DialogDriver& m) {
+    EXPECT_EQ(m.Text(kMessageDlgTextId), Message(213, 414));
+    EXPECT_FALSE(m.IsVisible(kIdDlgCancel));
+    m.Click(kIdDlgOk);
+  });
+  EXPECT_EQ(Execute(), 2);
+}
+
+TEST(ReportTraceLookUp, ACoreFileIsFoundWithoutRegardToCaseTheExactNameFirst) {
+  testing_support::TempDir dir;
+  for (const char* name : {"1.TRA", "2.tra", "3.TRA", "3.tra", "4", "5.sor"})
+    testing_support::WriteFileBytes(dir.File(name), "x");
+  struct Case { const char* stem; int32_t type; const char* found; };
+  const Case kCases[] = {
+      {"1", 0, "1.TRA"}, {"2", 0, "2.tra"}, {"3", 0, "3.TRA"}, {"4", 4, "4"},
+      {"5", 12, "5.sor"}, {"6", 0, "6.TRA"},  // none: the exact name, which opens nothing
+      {"2", 10, "2.VTD"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(FindTracePath(dir.Path().c_str(), c.stem, c.type), dir.File(c.found)) << c.stem << " " << c.type;
 }
 
 // ---- through the controller, with the real open dialog
