@@ -15,11 +15,13 @@
 #include "dialogs/FileDialogRequest.h"
 #include "dialogs/MessageDlg.h"
 #include "dialogs/MessageDlgTemplate.h"
+#include "dialogs/ZeltoLabelOpenDlg.h"
 #include "dialogs/ZeltoOpenDlg.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/ScrollBar.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/HelpRecorder.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/WindowDriver.h"
@@ -559,6 +561,109 @@ TEST(ReportTraceLookUp, ACoreFileIsFoundWithoutRegardToCaseTheExactNameFirst) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(FindTracePath(dir.Path().c_str(), c.stem, c.type), dir.File(c.found)) << c.stem << " " << c.type;
+}
+
+TEST_F(ReportDlgTest, HelpOpensThePageTopicAndTheCloseBoxCancels) {
+  platform::testing::ScopedHelpRecorder help;
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataHelp);
+    d.Click(kReportDataNext);
+    DialogDriver(Site(1)).Click(kSiteHelp);
+    ASSERT_EQ(help.Calls().size(), 2u);
+    EXPECT_EQ(help.Calls()[0].context, HelpContextTable[56]);
+    EXPECT_EQ(help.Calls()[1].context, HelpContextTable[57]);
+    EXPECT_EQ(gReportDlg->HelpShown, 1);
+    Site(1).Invalidate();
+    WindowDriver(Site(1)).PaintNow();
+    WindowDriver::ProcessEvents();
+    EXPECT_EQ(gReportDlg->HelpShown, 0);
+    EXPECT_EQ(DialogDriver(Site(1)).FocusId(), kSiteHelp) << "the paint after help puts the focus on Help";
+    d.CloseBox();
+  }, 2);
+  EXPECT_EQ(Execute(), 2);
+}
+
+TEST_F(ReportDlgTest, ASwitchToAutomaticReallocatesFromTheLastPick) {
+  testing_support::TempDir dir;
+  Touch(dir, {"1.TRA", "2.TRA", "3.TRA", "4.TRA"});
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  report.NumberOfCore = 4;
+  for (int32_t answer : {kIdDlgCancel, kIdDlgOk}) {
+    report.SetFileAutoManual(0, 1);
+    SetNames(0, {"1", "", "", "4"});
+    gReportFlow->SetChangeState(0);
+    ScriptedDialogs script;
+    script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+      d.Click(kReportDataNext);
+      MakeReportWindow& pane = Site(1);
+      pane.CurrentRow = pane.SavedRow = 1;
+      pane.ApplyChosenFile(Chosen(dir.Path(), "2.TRA"));  // manual: core 1 alone
+      EXPECT_EQ(NamesOf(0, 4), Names({"1", "2", "", "4"}));
+      DialogDriver site(pane);
+      site.Click(kSiteAuto);
+      EXPECT_EQ(site.IsChecked(kSiteAuto), answer == kIdDlgOk);
+      EXPECT_EQ(site.IsChecked(kSiteManual), answer != kIdDlgOk);
+      gReportDlg->Command(1);
+    }, 2);
+    script.Expect(kMessageDlgTemplateId, [&](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageDlgTextId), Message(214, 415, 416));
+      m.Click(answer);
+    });
+    Execute();
+    // From core 1's file on, the held file 1 skipped; the names behind the range stay.
+    EXPECT_EQ(NamesOf(0, 4), answer == kIdDlgOk ? Names({"1", "2", "3", "4"}) : Names({"1", "2", "", "4"}));
+    EXPECT_EQ(report.GetFileAutoManual(0), answer == kIdDlgOk ? 0 : 1) << "the stored mode is the one shown";
+    EXPECT_EQ(gReportFlow->GetChangeState(), answer == kIdDlgOk ? 2 : 0);
+  }
+}
+
+TEST_F(ReportDlgTest, ATabClickRelistsASiteWhoseListIsOfAnotherType) {
+  testing_support::TempDir one, two;
+  Touch(one, {"1.TRA", "1.SOR"});
+  Touch(two, {"1.TRA", "2.TRA", "5.SOR", "6.SOR"});
+  report.TableFormat = 3;
+  report.NumberOfCore = 2;
+  report.SetSiteDirectory(0, one.Path().c_str());
+  report.SetSiteDirectory(1, two.Path().c_str());
+  SetNames(0, {"1", ""});
+  SetNames(1, {"1", "2"});
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    Site(1).ApplyChosenFile(Chosen(one.Path(), "1.SOR", 7));
+    Site(1).UpdateNextButton();  // as the pick through the dialog ends
+    EXPECT_EQ(NamesOf(0, 2), Names({"1", ""}));
+    EXPECT_FALSE(DialogDriver(Site(1)).IsEnabled(kSiteNext)) << "the sites list different types";
+    WindowDriver(Site(1)).Click(Site(1).TabPoint(2));
+    EXPECT_EQ(gReportDlg->Page, 2);
+    DialogDriver site2(Site(2));
+    EXPECT_EQ(site2.Text(kSiteFileType), "SOR (*.SOR)");
+    EXPECT_TRUE(site2.IsEnabled(kSiteNext));
+    gReportDlg->Command(1);
+  }, 2);
+  script.Expect(kMessageDlgTemplateId, [&](DialogDriver& m) { m.Click(kIdDlgOk); });  // the type question
+  Execute();
+  EXPECT_EQ(NamesOf(1, 2), Names({"5", "6"}));
+}
+
+TEST_F(ReportDlgTest, TheLabelListButtonSwitchesTheFileDialogForGood) {
+  testing_support::TempDir dir;
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  report.LabelOpenReportDlg = 0;
+  report.RptDataData::Modified = 0;
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    DialogDriver(Site(1)).Click(kSiteCoreButton0);
+    gReportDlg->Command(1);
+  }, 2);
+  script.Expect(kOpenDlgTemplateId, [](DialogDriver& o) { o.Click(kOpenDlgLabelList); }, 4);
+  script.Expect(kLabelOpenDlgTemplateId, [](DialogDriver& o) { o.Click(kIdDlgCancel); }, 2);
+  Execute();
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(report.LabelOpenReportDlg, 1);
+  EXPECT_EQ(report.RptDataData::Modified, 1);
 }
 
 // ---- through the controller, with the real open dialog
