@@ -666,6 +666,52 @@ TEST_F(ReportDlgTest, TheLabelListButtonSwitchesTheFileDialogForGood) {
   EXPECT_EQ(report.RptDataData::Modified, 1);
 }
 
+TEST_F(ReportDlgTest, TheSitePageMovesItsOwnFocusRing) {
+  testing_support::TempDir dir;
+  Touch(dir, {"1.TRA", "2.TRA"});
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  report.NumberOfCore = 8;
+  SetNames(0, {"1", "2"});
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    MakeReportWindow& pane = Site(1);
+    DialogDriver site(pane);
+    WindowDriver::ProcessEvents();
+    EXPECT_EQ(pane.TabFocus, 1);
+    // Automatic: the buttons of cores with a file and of the first empty one take the focus.
+    site.Key(platform::kVkTab);
+    EXPECT_EQ(site.FocusId(), kSiteCoreButton0);
+    site.Key(platform::kVkTab);
+    EXPECT_EQ(site.FocusId(), kSiteCoreButton0 + 1);
+    site.Key(platform::kVkTab);
+    EXPECT_EQ(site.FocusId(), -1) << "core 2 has no file yet: the grid is next";
+    EXPECT_EQ(pane.GridActive, 1);
+    for (int32_t i = 0; i < 7; ++i) site.Key(platform::kVkDown);
+    EXPECT_EQ(pane.CurrentRow, 5) << "the arrows never scroll";
+    EXPECT_EQ(pane.ScrollPosition(), 0);
+    site.Key(platform::kVkReturn);
+    EXPECT_TRUE(pane.IsEditorOpen());
+    site.Key(platform::kVkEscape);
+    EXPECT_FALSE(pane.IsEditorOpen());
+    site.Key(platform::kVkTab);
+    EXPECT_EQ(site.FocusId(), kSiteNext);
+    for (int32_t id : {kSiteBack, kSiteCancel, kSiteHelp, kSiteAuto}) {
+      site.Key(platform::kVkTab);
+      EXPECT_EQ(site.FocusId(), id);
+    }
+    site.Key(platform::kVkRight);
+    EXPECT_EQ(site.FocusId(), kSiteAscending);
+    site.Key(platform::kVkTab);
+    EXPECT_EQ(site.FocusId(), -1);
+    EXPECT_EQ(pane.TabFocus, 1) << "back on the tab header";
+    site.Key(platform::kVkTab, platform::kMkShift);
+    EXPECT_EQ(site.FocusId(), kSiteAuto);
+    gReportDlg->Command(1);
+  }, 2);
+  Execute();
+}
+
 // ---- through the controller, with the real open dialog
 
 class ReportDlgEndToEnd : public ReportDlgTest {
