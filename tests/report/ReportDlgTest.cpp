@@ -522,6 +522,22 @@ TEST_F(ReportDlgTest, TheListOffersNumberedFilesOnceAndTheGridShowsTheCores) {
   }
 }
 
+TEST_F(ReportDlgTest, FilesPastTheListCapacityAreNotOffered) {
+  testing_support::TempDir dir;
+  for (int32_t n = 1; n <= kFileListCapacity + 5; ++n) testing_support::WriteFileBytes(dir.File(std::to_string(n) + ".TRA"), "");
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    MakeReportWindow& pane = Site(1);
+    EXPECT_EQ(pane.LastFileIndex, kFileListCapacity - 1);
+    EXPECT_STREQ(pane.FileList[0], "1");
+    EXPECT_STREQ(pane.FileList[1], "10");  // text order: 10 before 2
+    gReportDlg->Command(1);
+  }, 2);
+  Execute();
+}
+
 TEST_F(ReportDlgTest, NextRefusesTheSameFolderForBothSites) {
   testing_support::TempDir dir;
   report.TableFormat = 3;
