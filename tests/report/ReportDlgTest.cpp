@@ -634,6 +634,29 @@ TEST_F(ReportDlgTest, ASwitchToAutomaticReallocatesFromTheLastPick) {
   }
 }
 
+TEST_F(ReportDlgTest, AfterTheSwitchNoFileIsHeldTwiceNotEvenByTheLastCore) {
+  testing_support::TempDir dir;
+  Touch(dir, {"1.TRA", "2.TRA"});
+  report.SetSiteDirectory(0, dir.Path().c_str());
+  report.NumberOfCore = 3;
+  report.SetFileAutoManual(0, 1);
+  SetNames(0, {"", "", "2"});
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [&](DialogDriver& d) {
+    d.Click(kReportDataNext);
+    MakeReportWindow& pane = Site(1);
+    pane.CurrentRow = pane.SavedRow = 0;
+    pane.ApplyChosenFile(Chosen(dir.Path(), "1.TRA"));
+    EXPECT_EQ(NamesOf(0, 3), Names({"1", "", "2"}));
+    DialogDriver(pane).Click(kSiteAuto);
+    gReportDlg->Command(1);
+  }, 2);
+  script.Expect(kMessageDlgTemplateId, [&](DialogDriver& m) { m.Click(kIdDlgOk); });
+  Execute();
+  // 1 and 2 allocated from core 0; core 2's 2 was the last filled position and goes too.
+  EXPECT_EQ(NamesOf(0, 3), Names({"1", "2", ""}));
+}
+
 TEST_F(ReportDlgTest, ATabClickRelistsASiteWhoseListIsOfAnotherType) {
   testing_support::TempDir one, two;
   Touch(one, {"1.TRA", "1.SOR"});
