@@ -64,7 +64,7 @@ double ClampIor(double v) {
 ZeltoMDIChildIOREventList::ZeltoMDIChildIOREventList(platform::Window* parent)
     : platform::Window(parent, Text(kCaptionText)) {
   // A pop-up with a caption and no system menu: only its buttons close it.
-  SetStyle(platform::kWsPopup | platform::kWsCaption | platform::kWsBorder | platform::kWsVisible);
+  SetStyle(platform::kWsPopup | platform::kWsCaption | platform::kWsBorder);  // shown by its modal run
   SetBkgndColour(Grey());
   if (gZeltoResource) {
     w_ = gZeltoResource->GetCellWidth(kListFont);
