@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/NumericHelpers.h"
+#include "core/ZeltoResource.h"
 #include "drawing/DspWave.h"
 #include "tests/ui/ViewsTestSupport.h"
 #include "ui/ZeltoMDIChildOverview.h"
@@ -113,6 +114,15 @@ TEST_F(OverviewWindow, ShowsTheWholeTraceAndTheFrameInTheMarkColour) {
   const int32_t y = height_ - 1 - (f.Bottom + f.Top) / 2;
   EXPECT_EQ(driver.Pixel(f.Right, y), back.Complement());
   EXPECT_EQ(driver.Pixel(f.Right + 3, y), back);
+  // The whole trace is drawn in its slot's colour, at both ends of the area.
+  const platform::Colour wave = ZeltoResource::GetColor(Settings().WaveformColor[0]);
+  auto drawnInColumn = [&](int32_t x) {
+    for (int32_t yy = 0; yy < height_; ++yy)
+      if (driver.Pixel(x, yy) == wave) return true;
+    return false;
+  };
+  EXPECT_TRUE(drawnInColumn(5));
+  EXPECT_TRUE(drawnInColumn(width_ - 5));
 }
 
 TEST_F(OverviewWindow, ClickingBesideTheFrameCentresItThere) {
