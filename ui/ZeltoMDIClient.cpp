@@ -282,6 +282,7 @@ void ZeltoMDIClient::SetupWindow() {
   BuildMenuBar();
   if (ZeltoFrame* frame = Frame()) frame->BuildToolBar();
   gMdiClient = this;
+  if (gZeltoLib) gZeltoLib->SetMdiClientAreaSource(&ZeltoMDIClient::ClientArea);
   SetUpdateReceiver(ReceiverMdiClient, this);
 }
 

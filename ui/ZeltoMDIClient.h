@@ -17,6 +17,7 @@
 
 class ZeltoFrame;
 class ZeltoOtdrData;
+struct MdiClientArea;
 
 // What the client asks of the report workflow: its controller installs itself here, tests a
 // stand-in. Without one the posted step does nothing and no master window holds traces.
@@ -92,6 +93,9 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   // Places the main window and the views by the stored layouts, the last active one on top.
   void CmDefaultExecute();
   void CmTraceView();
+  // The size of the open client's area and the frame of its children, for the default
+  // placement of the views (installed into ZeltoLib while the client exists).
+  static MdiClientArea ClientArea();
 
   bool EvCommand(int32_t id) override;
   void EvCommandEnable(platform::CommandEnabler& ce) override;
@@ -141,6 +145,10 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   TraceItemPictures itemBitmaps_;
   int32_t reportSelector_ = kReportNextStep;
 };
+
+// Gives a view about to be created the stored place of its kind (ViewKind 1..4, or the default
+// place) and its show state: maximised (when it may be) or minimised.
+void SetViewPlacement(platform::Window& view, int32_t kind, bool mayMaximize);
 
 // The client while its window exists, else null.
 extern ZeltoMDIClient* gMdiClient;

@@ -69,6 +69,12 @@ void AppStart::Start(std::vector<std::string> args) {
   WindowDriver::Drain();
 }
 
+void AppStart::CloseViews() {
+  for (int32_t kind = ViewTraceView; kind <= ViewEventList; ++kind)
+    if (Client().GetView(kind)) Client().ToggleView(kind);
+  WindowDriver::Drain();
+}
+
 void AppStart::Stop() {
   app.reset();
   WindowDriver::Drain();
