@@ -259,6 +259,21 @@ std::string JoinTracePath(const char* directory, const char* name, int32_t fileT
   return path;
 }
 
+std::string FindTracePath(const char* directory, const char* name, int32_t fileType) {
+  std::string wanted = name ? name : "";
+  const char* pattern = fileType >= 0 ? KeywordTextById(GetKeywordTable(KwFileExtension), fileType) : nullptr;
+  // "*." stands for names without a dot: on this file system the stem is the whole name.
+  if (pattern && *pattern == '*' && std::strcmp(pattern, "*.") != 0) wanted += pattern + 1;
+  const std::string dir = directory ? directory : "";
+  const std::string exact = dir.empty() ? wanted : platform::JoinPath(dir, wanted);
+  if (wanted.empty() || platform::FileExists(exact.c_str())) return exact;
+  std::vector<std::string> names;
+  if (!platform::ListDirectory(dir.empty() ? "." : dir.c_str(), "*.*", platform::ListKind::Files, names)) return exact;
+  for (const std::string& n : names)
+    if (platform::EqualNoCase(n, wanted)) return dir.empty() ? n : platform::JoinPath(dir, n);
+  return exact;
+}
+
 int32_t GetLoadZoomMode(const ZeltoAppData& settings, const ReportData* report) {
   const int32_t set = settings.BitmapSetInUse;
   if (set >= 0 && set < ZeltoAppData::kBitmapSetups) return settings.BitmapSaveFlag[set];

@@ -51,6 +51,12 @@ inline constexpr size_t kWindowCaptionLength = 511;
 // that type's extension from the file-extension table (".VTD" for 10). Touches nothing shared.
 std::string JoinTracePath(const char* directory, const char* name, int32_t fileType);
 
+// The file a report core names: name and the type's extension (none for the type without one)
+// in directory. The name is found without regard to ASCII case, so "7" finds "7.tra" when no
+// "7.TRA" is there; the exact name wins. When nothing matches, the exact path (which then
+// opens nothing).
+std::string FindTracePath(const char* directory, const char* name, int32_t fileType);
+
 // The first row of the file-extension table whose pattern the path matches, compared without
 // regard to ASCII case; -1 when none. The caller's path is never changed: on this file system
 // another case is another file. "*." matches a last path component without a dot (a trailing

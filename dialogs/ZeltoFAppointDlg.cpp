@@ -75,20 +75,24 @@ bool SameMeasurement(const ZeltoOtdrData& a, const ZeltoOtdrData& b, bool bothEn
 
 }  // namespace
 
-int32_t RunTraceOpenDialogs(platform::Window* owner, FileDialogRequest& request) {
+int32_t RunOpenDialogPair(platform::Window* owner, FileDialogRequest& request, int32_t* labelListFirst) {
   for (;;) {
     int32_t result = 2;
-    if (gAppData && gAppData->LabelOpenAnalysisDlg != 0) {
+    if (labelListFirst && *labelListFirst != 0) {
       ZeltoLabelOpenDlg dlg(owner, &request);
       result = dlg.Execute();
     } else {
       ZeltoOpenDlg dlg(owner, &request, gZeltoLib ? gZeltoLib->ResourceIdOf(kOpenDlgKind) : kOpenDlgTemplateId);
       result = dlg.Execute();
     }
-    if (result != 4 || !gAppData) return result;
-    gAppData->LabelOpenAnalysisDlg = gAppData->LabelOpenAnalysisDlg != 0 ? 0 : 1;
+    if (result != 4 || !labelListFirst || !gAppData) return result;
+    *labelListFirst = *labelListFirst != 0 ? 0 : 1;
     gAppData->Modified = 1;
   }
+}
+
+int32_t RunTraceOpenDialogs(platform::Window* owner, FileDialogRequest& request) {
+  return RunOpenDialogPair(owner, request, gAppData ? &gAppData->LabelOpenAnalysisDlg : nullptr);
 }
 
 ZeltoFAppointDlg::ZeltoFAppointDlg(platform::Window* parent, Data* data, int32_t templateId)

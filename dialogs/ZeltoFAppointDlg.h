@@ -32,8 +32,11 @@ enum FAppointDlgControlId : int32_t {
   kFAppointDlgNormalMode = 2613,
 };
 
-// Runs the open dialog the LabelOpenAnalysisDlg setting names on the request; result 4 turns
-// the setting to the other dialog and runs that one, as often as the user asks. The last result.
+// Runs the label-open dialog when *labelListFirst is set, else the open dialog, on the request;
+// result 4 flips the setting (the settings are then modified) and runs the other one, as often
+// as the user asks. Without a setting only the open dialog runs. The last result.
+int32_t RunOpenDialogPair(platform::Window* owner, FileDialogRequest& request, int32_t* labelListFirst);
+// The same on the LabelOpenAnalysisDlg setting.
 int32_t RunTraceOpenDialogs(platform::Window* owner, FileDialogRequest& request);
 
 class ZeltoFAppointDlg : public ZeltoDialog {

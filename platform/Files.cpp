@@ -175,6 +175,11 @@ bool IsSameFile(const char* cp932PathA, const char* cp932PathB) {
   return StatNative(cp932PathA, a) && StatNative(cp932PathB, b) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool IsSameVolume(const char* cp932PathA, const char* cp932PathB) {
+  struct stat a {}, b {};
+  return StatNative(cp932PathA, a) && StatNative(cp932PathB, b) && a.st_dev == b.st_dev;
+}
+
 std::string PathDirectory(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
@@ -351,6 +356,11 @@ std::string HomeDirectory() {
 }
 
 }  // namespace
+
+std::string UserHomeDirectory() {
+  std::string home;
+  return Utf8ToCp932Exact(HomeDirectory(), home) ? home : std::string();
+}
 
 std::vector<std::string> PlacesFromMounts(std::string_view mountsText, std::string_view home) {
   std::vector<std::string> places;

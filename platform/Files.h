@@ -37,6 +37,10 @@ bool DeleteFile(const char* cp932Path);
 bool MakeDirectory(const char* cp932Path);
 // True when both names lead to the same file (same device and inode).
 bool IsSameFile(const char* cp932PathA, const char* cp932PathB);
+// True when both existing names lie on the same mounted file system (same device).
+bool IsSameVolume(const char* cp932PathA, const char* cp932PathB);
+// The user's home directory, CP932; "" when it is unknown or CP932 cannot name it.
+std::string UserHomeDirectory();
 
 // Path pieces, split on '/'. The directory keeps no trailing '/' (except the root "/").
 std::string PathDirectory(const std::string& path);

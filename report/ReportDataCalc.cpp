@@ -79,7 +79,7 @@ class CalcStep {
 
   int32_t LoadTrace(int32_t direction, int32_t core, ZeltoOtdrData& trace, int32_t* result) const {
     const std::string path =
-        JoinTracePath(data_.GetSiteDirectory(direction), data_.GetDataFileName(direction, core), data_.FileType);
+        FindTracePath(data_.GetSiteDirectory(direction), data_.GetDataFileName(direction, core), data_.FileType);
     DataFileRW rw;
     const int32_t ok = rw.Load(path.c_str(), trace);
     if (result) *result = rw.GetResult();

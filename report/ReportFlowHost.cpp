@@ -2,6 +2,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/UpdateBroadcast.h"
+#include "report/ReportDlg.h"
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
 #include "report/RptSelectMasterModeDlg.h"
@@ -31,7 +32,7 @@ class ProgramHost final : public ReportFlowHost {
   platform::Window* MainWindow() override { return gMdiClient ? gMdiClient->Frame() : nullptr; }
   int32_t PreviewReport() override { return 0; }
 
-  int32_t RunDataFileDefinition(ReportData&) override { return 2; }
+  int32_t RunDataFileDefinition(ReportData& copy) override { return ReportDlg(MainWindow(), &copy).Execute(); }
   int32_t RunSelectMasterMode(ReportData& report, int32_t mode) override {
     return RptSelectMasterModeDlg(MainWindow(), &report, mode).Execute();
   }

@@ -197,13 +197,13 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
   using C = ZeltoMDIClient;
   static const platform::ResponseTable<C> table({
       // File
-      {CmFileNewId, nullptr, &C::CeNoReport},
-      {CmFileOpenId, nullptr, &C::CeNoReport},
-      {CmFileCloseId, nullptr, &C::CeTraceNoReport},
+      {CmFileNewId, &C::CmFileNew, &C::CeNoReport},
+      {CmFileOpenId, &C::CmFileOpen, &C::CeNoReport},
+      {CmFileCloseId, &C::CmFileClose, &C::CeTraceNoReport},
       {CmTraceInformationId, nullptr, &C::CeTraceInformation},
-      {CmFileSaveId, nullptr, &C::CeFileSave},
-      {CmFileSaveAsId, nullptr, &C::CeTraceNoReport},
-      {CmFileConvertId, nullptr, &C::CeNoReport},
+      {CmFileSaveId, &C::CmFileSave, &C::CeFileSave},
+      {CmFileSaveAsId, &C::CmFileSaveAs, &C::CeTraceNoReport},
+      {CmFileConvertId, &C::CmFileConvert, &C::CeNoReport},
       {CmFilePrintId, nullptr, &C::CeFilePrint},
       {CmPrinterSetupId, &C::CmPrinterSetup},
       {CmExitId, &C::CmExit},
@@ -228,7 +228,8 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmBackScatterLevelId, nullptr, &C::CeNotBothEnds},
       {CmTraceConditionId, nullptr, &C::CeTrace},
       {CmNormalModeId, nullptr, &C::CeNormalMode},
-      {CmDifferentialDisplayId, nullptr, &C::CeDifferentialDisplay},
+      {CmDifferentialDisplayId, &C::CmDifferentialDisplay, &C::CeDifferentialDisplay},
+      {CmBothEndsId, &C::CmBothEnds},
       {CmSectionIorId, nullptr, &C::CeSectionIor},
       // Tool bar
       {CmMarker1Id, &C::CmMarker1, &C::CeMarker},
@@ -281,6 +282,7 @@ void ZeltoMDIClient::SetupWindow() {
   BuildMenuBar();
   if (ZeltoFrame* frame = Frame()) frame->BuildToolBar();
   gMdiClient = this;
+  if (gZeltoLib) gZeltoLib->SetMdiClientAreaSource(&ZeltoMDIClient::ClientArea);
   SetUpdateReceiver(ReceiverMdiClient, this);
 }
 

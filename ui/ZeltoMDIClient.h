@@ -17,6 +17,7 @@
 
 class ZeltoFrame;
 class ZeltoOtdrData;
+struct MdiClientArea;
 
 // What the client asks of the report workflow: its controller installs itself here, tests a
 // stand-in. Without one the posted step does nothing and no master window holds traces.
@@ -65,6 +66,15 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   bool IsPrinterReady();
 
   // Handlers.
+  // The File menu and the two pair modes of the Trace menu (ZeltoMDIClientFile.cpp).
+  void CmFileNew();
+  void CmFileOpen();
+  void CmFileClose();
+  void CmFileSave();
+  void CmFileSaveAs();
+  void CmFileConvert();
+  void CmDifferentialDisplay();
+  void CmBothEnds();
   void CmExit();
   void CmPrinterSetup();
   // A trace item of the View menu: its slot becomes current.
@@ -106,6 +116,9 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   // Places the main window and the views by the stored layouts, the last active one on top.
   void CmDefaultExecute();
   void CmTraceView();
+  // The size of the open client's area and the frame of its children, for the default
+  // placement of the views (installed into ZeltoLib while the client exists).
+  static MdiClientArea ClientArea();
 
   bool EvCommand(int32_t id) override;
   void EvCommandEnable(platform::CommandEnabler& ce) override;
@@ -151,12 +164,29 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void PlaceMarkerAtCursor(int32_t id, uint32_t kind);
   void SwitchApproximation(int32_t id, int32_t method);
 
+  // Whether the command's enabler would enable it now: a handler asks again before it runs.
+  bool MayRun(void (ZeltoMDIClient::*enabler)(platform::CommandEnabler&), int32_t id);
+  // Asks to close the open traces and closes them; false when the user declined.
+  bool ClosePresentTraces();
+
   TraceItemPictures itemBitmaps_;
   int32_t reportSelector_ = kReportNextStep;
 };
 
+// Gives a view about to be created the stored place of its kind (ViewKind 1..4, or the default
+// place) and its show state: maximised (when it may be) or minimised.
+void SetViewPlacement(platform::Window& view, int32_t kind, bool mayMaximize);
+
 // The client while its window exists, else null.
 extern ZeltoMDIClient* gMdiClient;
+
+// The types Save As offers for the trace, in combo order, ended by -1: its own type, then
+// VTD, SOR and BMP each unless it is the own type, then the event-list CSV when the trace has
+// events. A both-ends trace is offered the CSV alone.
+std::vector<int32_t> SaveAsFileTypes(const ZeltoOtdrData& trace);
+// Where the difference trace of a standard trace is named: DIFF and the standard's extension
+// in the data directory, or beside the standard file while that directory is unset or gone.
+std::string DifferenceTracePath(const char* dataDirectory, const ZeltoOtdrData& standard);
 
 // The command rules on a trace (the current one, or none), apart from the windows: each says
 // whether its command may run now.

@@ -7,13 +7,18 @@
 #include "trace/OtdrDataList.h"
 #include "ui/ZeltoCommands.h"
 #include "ui/ZeltoFrame.h"
+#include "platform/gdi/ScreenMetrics.h"
+#include "ui/ZeltoMDIChildEventList.h"
+#include "ui/ZeltoMDIChildMarkerView.h"
+#include "ui/ZeltoMDIChildOverview.h"
 #include "ui/ZeltoMDIChildTraceView.h"
 #include "ui/ZeltoMDIClient.h"
 
 namespace {
 
-constexpr int32_t kTraceViewIcon = 111;
-constexpr int32_t kTraceViewTitle = 3;  // "Trace View"
+// Icon and caption text of each view, by ViewKind 1..4.
+constexpr int32_t kViewIcons[] = {0, 111, 112, 113, 114};
+constexpr int32_t kViewTitles[] = {0, 3, 5, 16, 17};
 
 // The receiver each view registers as, by ViewKind 1..4.
 int32_t ReceiverOfView(int32_t kind) {
@@ -33,7 +38,37 @@ WindowLayout StoredLayout(int32_t kind) {
                                                                            : WindowLayout{};
 }
 
+// A new, not yet created view of a kind 1..4.
+platform::MdiChild* MakeView(platform::MdiClient& client, int32_t kind) {
+  const char* title = gZeltoLib ? gZeltoLib->GetText(kViewTitles[kind]) : "";
+  switch (kind) {
+    case ViewTraceView: return new ZeltoMDIChildTraceView(client, title);
+    case ViewMarkerView: return new ZeltoMDIChildMarkerView(client, title);
+    case ViewOverview: return new ZeltoMDIChildOverview(client, title);
+    case ViewEventList: return new ZeltoMDIChildEventList(client, title);
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void SetViewPlacement(platform::Window& view, int32_t kind, bool mayMaximize) {
+  WindowLayout layout;
+  if (gZeltoLib) layout = gZeltoLib->GetWindowLayout(kind);
+  view.SetPlacement(layout.X, layout.Y, layout.Width, layout.Height);
+  if (layout.ShowState == ShowMaximize && mayMaximize) {
+    view.SetStyle(view.Style() | platform::kWsMaximize);
+  } else if (layout.ShowState == ShowMinimize) {
+    view.SetStyle(view.Style() | platform::kWsMinimize);
+  }
+}
+
+MdiClientArea ZeltoMDIClient::ClientArea() {
+  if (!gMdiClient || !gMdiClient->IsCreated()) return MdiClientArea{};
+  const platform::Rect r = gMdiClient->GetClientRect();
+  const platform::ScreenMetrics m = platform::GetScreenMetrics();
+  return MdiClientArea{r.right - r.left, r.bottom - r.top, m.borderWidth, m.captionHeight};
+}
 
 platform::Window* ZeltoMDIClient::GetView(int32_t kind) const {
   if (kind == ViewMainWindow) return Parent();
@@ -48,13 +83,13 @@ void ZeltoMDIClient::ShowView(int32_t kind, const WindowLayout& layout) {
     return;
   }
   if (kind != ViewMainWindow && !IsViewKind(kind)) return;
-  if (!window && kind == ViewTraceView) {
-    auto* view = new ZeltoMDIChildTraceView(*this, gZeltoLib ? gZeltoLib->GetText(kTraceViewTitle) : "");
-    view->SetIcon(kTraceViewIcon);
+  if (!window && IsViewKind(kind)) {
+    platform::MdiChild* view = MakeView(*this, kind);
+    view->SetIcon(kViewIcons[kind]);
     if (!view->Create()) return;
     window = view;
   }
-  if (!window) return;  // the marker view, the overview and the event list come later
+  if (!window) return;
   const WindowLayout place = gZeltoLib ? gZeltoLib->CheckWindowLayout(kind, layout) : layout;
   if (layout.ShowState == ShowMaximize && kind != ViewMarkerView) {
     window->ShowWindow(platform::kSwShowMaximized);

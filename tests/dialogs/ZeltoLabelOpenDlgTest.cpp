@@ -36,24 +36,6 @@ void WriteSor(const std::string& path, const char* label) {
   ASSERT_TRUE(platform::WriteFileAtomic(path.c_str(), image.data(), image.size()));
 }
 
-// While it lives the process runs as an ordinary user, for whom a read-only file is one.
-class ScopedOrdinaryUser {
- public:
-  ScopedOrdinaryUser() : wasRoot_(geteuid() == 0) {
-    if (wasRoot_) dropped_ = setresuid(65534, 65534, 0) == 0;
-  }
-  ~ScopedOrdinaryUser() {
-    if (dropped_) {
-      EXPECT_EQ(setresuid(0, 0, 0), 0);
-    }
-  }
-  bool Ok() const { return !wasRoot_ || dropped_; }
-
- private:
-  bool wasRoot_;
-  bool dropped_ = false;
-};
-
 class ZeltoLabelOpenDlgTest : public FileDialogFixture {
  protected:
   int32_t Run(FileDialogRequest& request, platform::testing::DialogSteps steps, int32_t expected) {
@@ -235,7 +217,7 @@ TEST_F(ZeltoLabelOpenDlgTest, AFileThatCannotBeWrittenIsNamedInOneMessageAndKeep
     d.Click(kLabelOpenDlgEdit);
     d.SetText(kLabelOpenDlgLabelEdit, "new");
     {
-      ScopedOrdinaryUser user;
+      testing_support::ScopedOrdinaryUser user;
       ASSERT_TRUE(user.Ok());
       d.Click(kLabelOpenDlgEdit);
     }

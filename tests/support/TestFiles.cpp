@@ -39,4 +39,12 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   std::signal(SIGXFSZ, oldHandler_ ? oldHandler_ : SIG_DFL);
 }
 
+ScopedOrdinaryUser::ScopedOrdinaryUser() : wasRoot_(geteuid() == 0) {
+  if (wasRoot_) dropped_ = setresuid(65534, 65534, 0) == 0;
+}
+
+ScopedOrdinaryUser::~ScopedOrdinaryUser() {
+  if (dropped_ && setresuid(0, 0, 0) != 0) std::abort();  // the rest of the run needs its user back
+}
+
 }  // namespace testing_support

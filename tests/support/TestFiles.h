@@ -40,4 +40,19 @@ class ScopedFileSizeLimit {
   bool active_ = false;
 };
 
+// While alive the process runs as an ordinary user, for whom a read-only file or folder is one
+// (a privileged user writes there anyway). Ok is false when the user could not be changed.
+class ScopedOrdinaryUser {
+ public:
+  ScopedOrdinaryUser();
+  ~ScopedOrdinaryUser();
+  ScopedOrdinaryUser(const ScopedOrdinaryUser&) = delete;
+  ScopedOrdinaryUser& operator=(const ScopedOrdinaryUser&) = delete;
+  bool Ok() const { return !wasRoot_ || dropped_; }
+
+ private:
+  bool wasRoot_;
+  bool dropped_ = false;
+};
+
 }  // namespace testing_support

@@ -69,12 +69,15 @@ void AppStart::Start(std::vector<std::string> args) {
   WindowDriver::Drain();
 }
 
+void AppStart::CloseViews() {
+  for (int32_t kind = ViewTraceView; kind <= ViewEventList; ++kind)
+    if (Client().GetView(kind)) Client().ToggleView(kind);
+  WindowDriver::Drain();
+}
+
 void CommandStates::SetUp() {
   Start();
-  if (Client().GetView(ViewTraceView)) {
-    Client().CmTraceView();
-    WindowDriver::Drain();
-  }
+  CloseViews();
   previous_ = SetReportStepper(&stepper);
 }
 

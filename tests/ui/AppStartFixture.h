@@ -70,6 +70,8 @@ class AppStart : public ::testing::Test {
   // The run's state, then the application's two start steps with these arguments.
   void Start(std::vector<std::string> args = {});
   void Stop();
+  // Closes every open view (the start opens all four), for checks on the bare client.
+  void CloseViews();
 
   ZeltoFrame& Frame() { return *app->GetMainWindow(); }
   ZeltoMDIClient& Client() { return *gMdiClient; }

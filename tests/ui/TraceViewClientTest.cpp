@@ -43,7 +43,7 @@ TEST_F(AppStart, TheStartOpensTheTraceViewWithTheTraceOfTheCommandLine) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Client().GetView(ViewTraceView), view);
   EXPECT_EQ(Client().GetView(ViewMainWindow), &Frame());
-  EXPECT_EQ(Client().GetView(ViewMarkerView), nullptr);
+  EXPECT_NE(Client().GetView(ViewMarkerView), nullptr);
   EXPECT_EQ(Client().GetView(7), nullptr);
   EXPECT_EQ(view->Caption(), "Trace View - " + a);
   ASSERT_NE(view->GetWave(-1), nullptr);

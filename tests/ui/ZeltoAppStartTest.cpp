@@ -177,8 +177,7 @@ TEST_F(AppStart, CloseStoresTheViewAndTheTracesAndAsksAboutChanges) {
     if (c.view >= 0) {
       apptest::OpenStandInView(Frame(), c.view);
     } else {
-      Client().CmTraceView();  // the start opened it: closed, no view is active
-      WindowDriver::Drain();
+      CloseViews();  // the start opened them: closed, no view is active
     }
 
     ScriptedMessageBoxes boxes;

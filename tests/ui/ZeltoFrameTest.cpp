@@ -41,6 +41,7 @@ TEST_F(AppStart, TheCaptionIsTheProductAndTextTwoInTheCurrentLanguage) {
 
 TEST_F(AppStart, TheFrameHasItsBarsAndTheStatusBarItsFourIndicators) {
   Start();
+  CloseViews();  // the client's own colour shows where no view covers it
   ASSERT_NE(Frame().GetToolBar(), nullptr);
   ASSERT_NE(Frame().GetStatusBar(), nullptr);
   EXPECT_EQ(gFrameWindow, &Frame());

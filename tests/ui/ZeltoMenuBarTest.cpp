@@ -508,7 +508,7 @@ TEST_F(CommandTable, HandledCommandsAreEnabledAndTheRestGreyed) {
     EXPECT_TRUE(ce.Enabled()) << id;
   }
   // A handler not built yet: greyed, whatever its enabler says.
-  for (int32_t id : {CmFileNewId, CmMarkerViewId, CmColorId, CmBothEndsId, CmTotalTableId}) {
+  for (int32_t id : {CmTraceInformationId, CmMarkerViewId, CmColorId, CmTotalTableId}) {
     platform::CommandEnabler ce(id);
     platform::RouteCommandEnable(Client(), ce);
     EXPECT_FALSE(ce.Enabled()) << id;
@@ -675,11 +675,13 @@ TEST(ProgramMenus, TwoTracesFromTheCommandLineThroughEveryMenuToExit) {
     ASSERT_EQ(gOtdrDataList->GetCount(), 2);
     platform::testing::RunSoon([&] {
       MenuDriver menus(frame);
-      // File: only the commands whose handlers are there are enabled.
+      // File: greyed are the information of VTD traces, Save of unmodified ones and Print,
+      // whose handler comes later.
       ASSERT_TRUE(menus.OpenPopup(0));
       for (const MenuItem& item : menus.Items()) {
         if (item.kind == MenuItem::Text) {
-          EXPECT_EQ(item.grayed, item.id != CmExitId && item.id != CmPrinterSetupId) << item.id;
+          EXPECT_EQ(item.grayed, item.id == CmTraceInformationId || item.id == CmFileSaveId || item.id == CmFilePrintId)
+              << item.id;
         }
       }
       menus.Close();
