@@ -22,6 +22,11 @@
 #include "tests/ui/AppStartFixture.h"
 #include "trace/OtdrDataList.h"
 #include "drawing/DspCursor.h"
+#include "drawing/DspMarkerInfo.h"
+#include "platform/gdi/RecordingDc.h"
+#include "ui/ZeltoControls.h"
+#include "ui/ZeltoMDIChildEventList.h"
+#include "ui/ZeltoMDIChildMarkerView.h"
 #include "drawing/DspMarker.h"
 #include "drawing/DspWave.h"
 #include "ui/TraceViewGraph.h"
@@ -473,7 +478,8 @@ TEST_F(ToolBarCommands, EventCommentStoresWholeCharactersOnOkAndNothingOnCancel)
 
 }  // namespace
 
-// ---- End to end: the program started with a SOR file, driven through its tool bar.
+// ---- End to end: the program started with a SOR file, driven through its tool bar; the trace
+// view, the marker view and the event list follow.
 
 // How many pixels of colour lie inside r of the image.
 int32_t CountIn(const platform::Bitmap& image, const platform::Rect& r, platform::Colour colour) {
@@ -482,6 +488,15 @@ int32_t CountIn(const platform::Bitmap& image, const platform::Rect& r, platform
     for (int32_t x = std::max(r.left, 0); x < std::min(r.right, image.Width()); ++x)
       if (image.PixelAt(x, y) == colour) ++n;
   return n;
+}
+
+// The texts the marker view draws.
+std::vector<std::string> MarkerViewTexts(ZeltoMDIChildMarkerView& view) {
+  platform::RecordingDc dc;
+  view.Paint(dc, true, view.GetClientRect());
+  std::vector<std::string> out;
+  for (const auto& r : dc.RecordsOf(platform::DcOp::TextOut)) out.push_back(r.text);
+  return out;
 }
 
 bool SameImage(const platform::Bitmap& a, const platform::Bitmap& b) {
@@ -503,6 +518,10 @@ TEST(ToolBarEndToEnd, MarkersZoomAndEventStepsOnASorTrace) {
     ZeltoFrame& frame = *app.GetMainWindow();
     ZeltoMDIChildTraceView* view = ZeltoMDIChildTraceView::Open();
     ASSERT_NE(view, nullptr);
+    ZeltoMDIChildMarkerView* markerView = ZeltoMDIChildMarkerView::Open();
+    ASSERT_NE(markerView, nullptr);
+    ZeltoMDIChildEventList* eventList = ZeltoMDIChildEventList::Open();
+    ASSERT_NE(eventList, nullptr);
     ZeltoOtdrData* t = gOtdrDataList->CurrentTrace;
     ASSERT_NE(t, nullptr);
     TraceViewGraph& pane = *view->Graph();
@@ -561,7 +580,13 @@ TEST(ToolBarEndToEnd, MarkersZoomAndEventStepsOnASorTrace) {
       EXPECT_LE(label.left, x);
       EXPECT_GE(label.right, x);
     }
-    ::testing::Test::RecordProperty("Loss12", t->GetLoss12());
+    // The marker view shows the loss between them as the marker measurement gives it.
+    ASSERT_NE(t->GetLoss12(), NoValue);
+    char loss[DspMarkerInfo::kTextSize], unit[DspMarkerInfo::kTextSize];
+    DspMarkerInfo(nullptr).GetLoss12Text(loss, unit);
+    const std::vector<std::string> shownTexts = MarkerViewTexts(*markerView);
+    EXPECT_NE(std::find(shownTexts.begin(), shownTexts.end(), std::string(loss)), shownTexts.end()) << loss;
+    ::testing::Test::RecordProperty("Loss12", loss);
 
     // Clear twice: the markers, then the cursor; then Next Event three times.
     press(CmClearMarkersId);
@@ -573,6 +598,12 @@ TEST(ToolBarEndToEnd, MarkersZoomAndEventStepsOnASorTrace) {
       SCOPED_TRACE(step);
       press(CmNextEventId);
       EXPECT_EQ(t->CurrentEvent, step);
+      // The event list selects its line (the start event has none).
+      const int32_t line = eventList->Rows().LineOf(step);
+      EXPECT_EQ(eventList->List().GetSelIndex(), line);
+      if (step > 0) {
+        EXPECT_GE(line, 0);
+      }
       ASSERT_GE(t->Header->Cursor, 0);
       const platform::Bitmap shown = grab();
       ASSERT_NE(pane.Cursor(), nullptr);
