@@ -11,6 +11,7 @@
 #include "core/GlobalObject.h"
 #include "core/TraceFiles.h"
 #include "dialogs/ZeltoEventCommentDlg.h"
+#include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "platform/ToolBar.h"
@@ -298,11 +299,22 @@ TEST_F(ToolBarCommands, PreviousAndNextEventStepFromTheCursorOrTheEditedEvent) {
   }
 }
 
-TEST_F(ToolBarCommands, InsertAndDeleteEditTheEventsAtTheCursor) {
+// Notes whether the wait cursor was up when the event table changed.
+struct WaitProbe : UpdateReceiver {
+  WaitProbe() { SetUpdateReceiver(ReceiverBothEnds, this); }
+  ~WaitProbe() { SetUpdateReceiver(ReceiverBothEnds, nullptr); }
+  void UpdateView(int32_t code) override {
+    if (code == UpdEventTable) waits.push_back(platform::WaitCursor::Depth());
+  }
+  std::vector<int32_t> waits;
+};
+
+TEST_F(ToolBarCommands, InsertAndDeleteEditTheEventsAtTheCursorUnderTheWaitCursor) {
   Given s;
   s.eventEdit = 1;
   s.cursorIndex = 7000;
   ZeltoOtdrData* t = Apply(s);
+  WaitProbe probe;
   Press(CmInsertEventId);
   ASSERT_EQ(t->UsedEventCount(), 5);
   EXPECT_EQ(t->CurrentEvent, 2);
@@ -314,6 +326,8 @@ TEST_F(ToolBarCommands, InsertAndDeleteEditTheEventsAtTheCursor) {
   EXPECT_EQ(t->Events[2].Position, EditPos(kEditEvent2));
   codes = TakeCodes();
   EXPECT_EQ(codes.back(), UpdEventTable);
+  EXPECT_EQ(probe.waits, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(platform::WaitCursor::Depth(), 0) << "and down again after";
 }
 
 TEST_F(ToolBarCommands, ACommandThatItsEnablerGreysChangesNothing) {
