@@ -82,9 +82,8 @@ MasterCheckResult CheckMasterDistances(const std::vector<int32_t>& site1, const 
 CheckMasterWindow::CheckMasterWindow(MasterEditWindow& owner) : platform::Window(&owner), owner_(owner) {
   cw_ = owner.CellWidth();
   ch_ = owner.CellHeight();
-  const platform::Rect place = owner.GetPlacement();
-  const int32_t width = place.right - place.left;
-  SetPlacement(0, 0, width, place.bottom - place.top);
+  const int32_t width = owner.Width();
+  SetPlacement(0, 0, width, owner.Height());
   SetStyle(platform::kWsChild);
   const int32_t rh = ch_ + ch_ / 2;
   const int32_t x0 = 2 * cw_, y0 = rh + 2;

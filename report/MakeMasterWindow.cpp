@@ -107,9 +107,8 @@ MakeMasterWindow::MakeMasterWindow(MasterEditWindow& owner, int32_t site)
 }
 
 void MakeMasterWindow::LayOut() {
-  const platform::Rect place = owner_.GetPlacement();
-  const int32_t width = place.right - place.left;
-  SetPlacement(0, 0, width, place.bottom - place.top);
+  const int32_t width = owner_.Width();
+  SetPlacement(0, 0, width, owner_.Height());
   SetStyle(platform::kWsChild);
   const int32_t rh = ch_ + ch_ / 2;
   const int32_t right = width - (12 * cw_ + cw_);

@@ -106,6 +106,13 @@ void MasterSetupWindow::SetupWindow() {
 
 void MasterSetupWindow::CleanupWindow() {
   if (GetUpdateReceiver(receiverKind_) == this) SetUpdateReceiver(receiverKind_, nullptr);
+  // The focus leaves the controls while the window is still whole: a focus change as they
+  // disappear would otherwise run the window's pending delete in the middle of its destruction.
+  for (platform::Window* w = platform::Window::GetFocus(); w; w = w->Parent()) {
+    if (w != this) continue;
+    if (Parent()) Parent()->SetFocus();
+    break;
+  }
   platform::MdiChild::CleanupWindow();
 }
 
@@ -150,9 +157,9 @@ MasterEditWindow::MasterEditWindow(platform::MdiClient& client, const char* capt
   // Along the bottom of the client, below the trace view; the border is the single one.
   constexpr int32_t kBorder = 1;
   const platform::Rect area = client.GetClientRect();
-  const int32_t width = std::max(area.right - 2 * kBorder - 2, 100 * cw_);
-  const int32_t height = 10 * ch_ - 2;
-  SetPlacement(0, area.bottom - 10 * ch_ - 2 * kBorder, width, height);
+  width_ = std::max(area.right - 2 * kBorder - 2, 100 * cw_);
+  height_ = 10 * ch_ - 2;
+  SetPlacement(0, area.bottom - 10 * ch_ - 2 * kBorder, width_, height_);
   site1_ = new MakeMasterWindow(*this, 1);
   site2_ = new MakeMasterWindow(*this, 2);
   check_ = new CheckMasterWindow(*this);
@@ -166,8 +173,7 @@ MasterEditWindow::~MasterEditWindow() {
 }
 
 int32_t MasterEditWindow::VisibleColumns() const {
-  const platform::Rect place = GetPlacement();
-  const int32_t columns = (place.right - place.left - 26 * cw_) / (10 * cw_);
+  const int32_t columns = (width_ - 26 * cw_) / (10 * cw_);
   return std::clamp(columns, 0, kMasterPageMaxColumns);
 }
 

@@ -92,6 +92,9 @@ class MasterEditWindow final : public MasterSetupWindow {
   CheckMasterWindow& CheckPage() { return *check_; }
   // The columns a page shows at once, from this window's width.
   int32_t VisibleColumns() const;
+  // The size the window was made with; the pages take it.
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
 
   // The master file as the user picked it: read into the report, the tables reloaded; 1 read.
   int32_t ReadMasterFile(const char* path);
@@ -111,6 +114,8 @@ class MasterEditWindow final : public MasterSetupWindow {
   MakeMasterWindow* site1_ = nullptr;
   MakeMasterWindow* site2_ = nullptr;
   CheckMasterWindow* check_ = nullptr;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
   int32_t highlighted_ = -1;
   int32_t page_ = MasterPageSite1;
 };
