@@ -302,6 +302,12 @@ void MakeMasterWindow::TakeCursorDistance(int32_t column) {
 void MakeMasterWindow::EvShowWindow(bool show, uint32_t status) {
   platform::Window::EvShowWindow(show, status);
   if (!show) return;
+  // The mark of the check page may have moved while this page was hidden; the edit box asks
+  // its colours when it is made, so it is made again.
+  HideEdit();
+  edit_->Destroy();
+  edit_->Create();
+  edit_->ShowWindow(platform::kSwHide);
   if (gOtdrDataList) {
     gOtdrDataList->DetachAll();
     // Lent slot by slot; the current one last, so it is current there too.
@@ -398,11 +404,6 @@ void MakeMasterWindow::InvalidateColumn(int32_t column) {
 void MakeMasterWindow::OpenEdit(int32_t column) {
   const int32_t e = ScrollPosition() + column;
   if (!InRange(e) || column < 0 || column >= Columns()) return;
-  // The edit box asks its colours when it is made: made again, it takes the check page's mark.
-  // Losing the focus on the way commits nothing.
-  editOpen_ = false;
-  edit_->Destroy();
-  edit_->Create();
   current_ = e;
   editEvent_ = e;
   editColumn_ = column;

@@ -99,7 +99,7 @@ TEST_F(MasterTraces, TheTraceViewNeverShowsAFreedTrace) {
   options.Cores = 4;
   Cable cable(options);
   UseCable(cable);
-  gMdiClient->CmTraceView();
+  if (!GetUpdateReceiver(ReceiverTraceView)) gMdiClient->CmTraceView();
   WindowDriver::Drain();
   ASSERT_NE(GetUpdateReceiver(ReceiverTraceView), nullptr);
   auto* view = dynamic_cast<platform::Window*>(GetUpdateReceiver(ReceiverTraceView));

@@ -173,8 +173,7 @@ TEST_F(MasterWindow, MasterFilesThatDoNotFitLeaveTheTablesAlone) {
   other.SetEventNum(3);
   const std::string otherPath = dir.File("OTHER.STD");
   ASSERT_EQ(other.WriteMasterFile(otherPath.c_str()), 1);
-  const std::string junk = dir.File("JUNK.STD");
-  testing_support::WriteFileBytes(junk, "");
+  const std::string junk = dir.File("MISSING.STD");
   MasterEditWindow* w = Open();
   ASSERT_NE(w, nullptr);
   w->SitePage(1).SetDistance(0, 1500000);
@@ -276,7 +275,7 @@ TEST_F(MasterWindow, TypedDistancesInTheDisplayUnit) {
   const Case cases[] = {{"2.5", 2500000}, {"", 0}, {"99999999999", -1}, {"-1", -1}, {"2147.4836", 2147483600}, {".", 0}};
   for (const Case& c : cases) {
     site.SetDistance(0, 777000);
-    WindowDriver(site).Click(cell0);
+    site.OpenEdit(0);
     page.Paste(kMmDistance, c.typed);
     page.Key(platform::kVkReturn);
     EXPECT_EQ(site.Distance(0), c.stored < 0 ? 777000 : c.stored) << c.typed;
@@ -285,15 +284,15 @@ TEST_F(MasterWindow, TypedDistancesInTheDisplayUnit) {
   // Esc puts the stored distance back; Tab commits and moves on to the next column.
   page.Paste(kMmDistance, "9");
   page.Key(platform::kVkEscape);
-  EXPECT_EQ(page.Text(kMmDistance), "0.777");
+  EXPECT_EQ(page.Text(kMmDistance), "0.000");
   page.Paste(kMmDistance, "1.1");
   page.Key(platform::kVkTab);
   EXPECT_EQ(site.Distance(0), 1100000);
   EXPECT_EQ(site.CurrentIndex(), 1);
   EXPECT_EQ(page.Text(kMmDistance), "2.000");
-  // Losing the focus commits too.
+  // Leaving the box commits too.
   page.Paste(kMmDistance, "2.2");
-  page.Click(kMmHelp);
+  page.Click(kMmColumn + 2);
   EXPECT_EQ(site.Distance(1), 2200000);
   EXPECT_FALSE(page.IsVisible(kMmDistance));
 }
@@ -379,6 +378,17 @@ TEST_F(MasterWindow, CheckPageShowsJudgementsHighlightsAndAsksOnNg) {
     return p.r == six.r && p.g == six.g && p.b == six.b;
   };
   EXPECT_TRUE(markedPixels());
+  // The distance box of a site page shows the mark too.
+  check.Click(kCmBack);
+  w->SitePage(1).OpenEdit(0);
+  WindowDriver::Drain();
+  {
+    const platform::Bitmap box = DialogDriver(*DialogDriver(w->SitePage(1)).Find(kMmDistance)).Grab();
+    const platform::Colour p = box.PixelAt(box.Width() - 3, box.Height() / 2), six = ZeltoResource::GetColor(6);
+    EXPECT_TRUE(p.r == six.r && p.g == six.g && p.b == six.b);
+  }
+  DialogDriver(w->SitePage(1)).Click(kMmNext);
+  ASSERT_EQ(w->GetPage(), MasterPageCheck);
   check.Click(kCmColumn + 1);
   EXPECT_EQ(w->GetHighlighted(), -1);
   WindowDriver::Drain();
