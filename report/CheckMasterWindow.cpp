@@ -95,12 +95,17 @@ CheckMasterWindow::CheckMasterWindow(MasterEditWindow& owner) : platform::Window
   for (int32_t i = 0; i < columns; ++i) {
     const int32_t x = x0 + 12 * cw_ + i * (10 * cw_ - 1) + 1;
     columns_[i] = new ZeltoTButton(this, kCmColumn + i, "", x, y0 + 1, 10 * cw_ - 2, rh - 2);
-    const int32_t ys[3] = {y0 + rh, y0 + 2 * rh - 1, y0 + 3 * rh - 2};
-    for (int32_t row = 0; row < 3; ++row)
-      cells_[row][i] = new platform::Static(this, kCellIds[row] + i, "", x, ys[row], 10 * cw_ - 2, rh - 2,
-                                            row == 2 ? platform::kSsCentre : 0);
+    for (int32_t row = 0; row < 3; ++row) MakeCell(row, i);
   }
   scroll_ = new platform::ScrollBar(this, kCmScroll, x0 + 12 * cw_, y0 + 4 * rh - 3, columns * (10 * cw_ - 1) + 1, ch_, true);
+}
+
+void CheckMasterWindow::MakeCell(int32_t row, int32_t column) {
+  const int32_t rh = ch_ + ch_ / 2;
+  const int32_t y0 = rh + 2;
+  const int32_t ys[3] = {y0 + rh, y0 + 2 * rh - 1, y0 + 3 * rh - 2};
+  cells_[row][column] = new platform::Static(this, kCellIds[row] + column, "", 2 * cw_ + 12 * cw_ + column * (10 * cw_ - 1) + 1,
+                                             ys[row], 10 * cw_ - 2, rh - 2, row == 2 ? platform::kSsCentre : 0);
 }
 
 int32_t CheckMasterWindow::ScrollPosition() const { return scroll_ ? scroll_->GetPosition() : 0; }
@@ -150,15 +155,14 @@ void CheckMasterWindow::Display() {
     const std::string texts[3] = {MasterDistanceText(site1.Distance(e)), MasterDistanceText(result_.Converted[e]),
                                   Text(result_.Ok[e] ? kTextOk : kTextNg)};
     for (int32_t row = 0; row < 3; ++row) {
-      platform::Static* cell = cells_[row][i];
-      // A static takes its colours when it is made: the marked column's are made again.
-      if (cell->IsCreated()) {
-        cell->Destroy();
-        cell->Create();
-        if (gZeltoResource) cell->SetWindowFont(gZeltoResource->GetFont(0));
-        cell->ShowWindow(platform::kSwShow);
+      // A static takes its colours when it is made: each is made again for the mark.
+      if (cells_[row][i]->IsCreated()) {
+        delete cells_[row][i];
+        MakeCell(row, i);
+        cells_[row][i]->Create();
+        if (gZeltoResource) cells_[row][i]->SetWindowFont(gZeltoResource->GetFont(0));
       }
-      cell->SetText(texts[row].c_str());
+      cells_[row][i]->SetText(texts[row].c_str());
     }
   }
 }

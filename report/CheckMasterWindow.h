@@ -63,6 +63,7 @@ class CheckMasterWindow final : public platform::Window {
   void ErrorSetup();
   void Navigate(int32_t from, bool back);
   bool Highlights(const platform::Window& control) const;
+  void MakeCell(int32_t row, int32_t column);
 
   MasterEditWindow& owner_;
   int32_t count_ = 0;

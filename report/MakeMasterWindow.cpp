@@ -122,9 +122,14 @@ void MakeMasterWindow::LayOut() {
     columns_[i] = new ZeltoTButton(this, kMmColumn + i, "", CellLeft(i) + 1, y0 + 1, 10 * cw_ - 2, rh - 2);
     types_[i] = new ZeltoTComboBox(this, kMmType + i, CellLeft(i), y0 + rh - 1, 10 * cw_, 4 * rh);
   }
-  edit_ = new ZeltoTEdit(this, kMmDistance, "", CellLeft(0), y0 + 2 * rh - 1, 10 * cw_ - 1, rh - 1, 12);
-  edit_->SetFilter("0-9.-");
+  MakeEdit();
   scroll_ = new platform::ScrollBar(this, kMmScroll, x0 + 12 * cw_, y0 + 3 * rh - 2, columns * (10 * cw_ - 1) + 1, ch_, true);
+}
+
+void MakeMasterWindow::MakeEdit() {
+  const int32_t rh = ch_ + ch_ / 2;
+  edit_ = new ZeltoTEdit(this, kMmDistance, "", CellLeft(0), 3 * ch_ + 2 * rh - 1, 10 * cw_ - 1, rh - 1, 12);
+  edit_->SetFilter("0-9.-");
 }
 
 MakeMasterWindow::~MakeMasterWindow() { ReleaseTraces(); }
@@ -305,9 +310,11 @@ void MakeMasterWindow::EvShowWindow(bool show, uint32_t status) {
   // The mark of the check page may have moved while this page was hidden; the edit box asks
   // its colours when it is made, so it is made again.
   HideEdit();
-  edit_->Destroy();
+  delete edit_;
+  MakeEdit();
   edit_->Create();
   edit_->ShowWindow(platform::kSwHide);
+  if (gZeltoResource) edit_->SetWindowFont(gZeltoResource->GetFont(0));
   if (gOtdrDataList) {
     gOtdrDataList->DetachAll();
     // Lent slot by slot; the current one last, so it is current there too.

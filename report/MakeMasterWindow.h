@@ -106,6 +106,7 @@ class MakeMasterWindow final : public platform::Window {
   int32_t CellLeft(int32_t column) const;
   void InvalidateColumn(int32_t column);
   void LayOut();
+  void MakeEdit();
 
   MasterEditWindow& owner_;
   int32_t site_;
