@@ -11,6 +11,9 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "report/MakeMasterWindow.h"
+#include "report/ZeltoAnalysisSetupDlg.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "ui/ZeltoDialog.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/MasterEditWindowTest.h"
 #include "trace/OtdrDataList.h"
@@ -135,6 +138,43 @@ TEST_F(MasterTraces, TheTraceViewNeverShowsAFreedTrace) {
   paint();
   EXPECT_EQ(gOtdrDataList->GetCount(), 0);
   EXPECT_EQ(dynamic_cast<platform::Window*>(GetUpdateReceiver(ReceiverTraceView)), view);
+}
+
+// Condition: what the dialog changed is written back and the shown traces are searched again
+// once the user agrees; an unchanged OK or Cancel leaves traces and settings alone.
+TEST_F(MasterTraces, ConditionAppliesChangedSettingsToTheTraces) {
+  CableOptions options;
+  options.Cores = 2;
+  options.TwoWay = 0;
+  Cable cable(options);
+  UseCable(cable);
+  MasterEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  MakeMasterWindow& page = w->SitePage(1);
+  DialogDriver(page).Click(kMmLoadTrace);
+  ASSERT_EQ(Loaded(page), 2);
+  R().RptDataData::Modified = 0;
+  platform::testing::ScriptedDialogs script;
+  script.Expect(kAnalysisSetupDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+  script.Expect(kAnalysisSetupDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgCancel); }, 2);
+  {
+    ScriptedMessageBoxes none;
+    DialogDriver(page).Click(kMmCondition);
+    DialogDriver(page).Click(kMmCondition);
+  }
+  EXPECT_EQ(R().RptDataData::Modified, 0) << "nothing changed";
+  script.Expect(kAnalysisSetupDlgTemplateId, [](DialogDriver& d) {
+    d.Paste(2081, "0.25");  // splice loss threshold, dB
+    d.Click(kIdDlgOk);
+  }, 1);
+  {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(gZeltoLib->GetText(136), platform::kIdCancel);
+    DialogDriver(page).Click(kMmCondition);
+    EXPECT_EQ(boxes.Pending(), 0u);
+  }
+  EXPECT_EQ(R().GetAnalysisSpliceLoss(), 250);
+  for (int32_t slot = 0; slot < 2; ++slot) EXPECT_EQ(page.Traces().GetTrace(slot)->Header->SpliceLossThreshold, 250);
 }
 
 }  // namespace

@@ -14,6 +14,11 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/HelpRecorder.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedDialogs.h"
+#include "dialogs/ZeltoLabelOpenDlg.h"
+#include "dialogs/ZeltoOpenDlg.h"
+#include "ui/ZeltoDialog.h"
+#include "ui/ZeltoControls.h"
 #include "report/CheckMasterWindow.h"
 #include "report/MakeMasterWindow.h"
 #include "tests/support/SyntheticTrace.h"
@@ -200,6 +205,46 @@ TEST_F(MasterWindow, MasterFilesThatDoNotFitLeaveTheTablesAlone) {
   EXPECT_EQ(w->ReadMasterFile(samePath.c_str()), 1);
   EXPECT_EQ(w->SitePage(1).Distance(0), 700000);
   EXPECT_EQ(w->SitePage(2).Distance(2), 3300000);
+}
+
+// The label list button of the open dialog turns to the other dialog and is remembered.
+TEST_F(MasterWindow, LoadMasterSwitchesBetweenTheOpenDialogs) {
+  SetMaster({1 * kKm, 2 * kKm});
+  R().LabelOpenReportDlg = 0;
+  MasterEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  platform::testing::ScriptedDialogs script;
+  script.Expect(kOpenDlgTemplateId, [](DialogDriver& d) { d.Click(kOpenDlgLabelList); }, 4);
+  script.Expect(kLabelOpenDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgCancel); }, 2);
+  R().RptDataData::Modified = 0;
+  DialogDriver(w->SitePage(1)).Click(kMmLoadMaster);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(R().LabelOpenReportDlg, 1);
+  EXPECT_EQ(R().RptDataData::Modified, 1);
+}
+
+// Tab walks the page's buttons, the columns, the type boxes and the distance box, and back.
+TEST_F(MasterWindow, TabWalksThePage) {
+  SetMaster({1 * kKm, 2 * kKm, 3 * kKm});
+  MasterEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  DialogDriver page(w->SitePage(1));
+  EXPECT_EQ(page.FocusId(), kMmLoadTrace);
+  const int32_t forward[] = {kMmLoadMaster, kMmSaveMaster, kMmCondition, kMmNext, kMmCancel, kMmHelp, kMmMarker,
+                             kMmColumn, kMmColumn + 1, kMmColumn + 2, kMmType, kMmType + 1, kMmDistance,
+                             kMmDistance, kMmDistance, kMmLoadTrace};
+  for (int32_t id : forward) {
+    page.Key(platform::kVkTab);
+    EXPECT_EQ(page.FocusId(), id);
+  }
+  EXPECT_FALSE(page.IsVisible(kMmDistance));
+  page.Key(platform::kVkTab, platform::kMkShift);
+  EXPECT_EQ(page.FocusId(), kMmDistance) << "back into the last column's box";
+  EXPECT_EQ(w->SitePage(1).CurrentIndex(), 2);
+  page.Key(platform::kVkTab, platform::kMkShift);
+  page.Key(platform::kVkTab, platform::kMkShift);
+  page.Key(platform::kVkTab, platform::kMkShift);
+  EXPECT_EQ(page.FocusId(), kMmType + 1);
 }
 
 TEST_F(MasterWindow, TypeChoiceMirrorsOnTheOtherSiteAndEndHasNoTypeBox) {
