@@ -393,7 +393,6 @@ void MakeMasterWindow::EvLButtonDown(uint32_t modKeys, const platform::Point& p)
     if (column < Columns() && InRange(ScrollPosition() + column)) {
       CommitEdit();
       InvalidateColumn(editColumn_);
-      previous_ = current_;
       OpenEdit(column);
       InvalidateColumn(column);
       return;

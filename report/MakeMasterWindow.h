@@ -18,6 +18,7 @@ class ScrollBar;
 class Control;
 }  // namespace platform
 class MasterEditWindow;
+class ZeltoOtdrData;
 class ZeltoTButton;
 class ZeltoTComboBox;
 class ZeltoTEdit;
@@ -48,7 +49,7 @@ std::string MasterDistanceText(int32_t distance);
 bool ParseMasterDistance(const std::string& text, int32_t& distance);
 // The distance from the start (or from REF when set) of the cursor of trace, km x 10^6; false
 // without a cursor or with an IOR that gives no length.
-bool CursorMasterDistance(const class ZeltoOtdrData& trace, int32_t& distance);
+bool CursorMasterDistance(const ZeltoOtdrData& trace, int32_t& distance);
 
 class MakeMasterWindow final : public platform::Window {
  public:
@@ -115,7 +116,6 @@ class MakeMasterWindow final : public platform::Window {
   MasterEventData type_[kMasterPageEvents];
   int32_t count_ = 0;
   int32_t current_ = 0;
-  int32_t previous_ = 0;
   int32_t editColumn_ = 0;
   int32_t editEvent_ = -1;
   bool editOpen_ = false;

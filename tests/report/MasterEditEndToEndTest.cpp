@@ -13,6 +13,7 @@
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
+#include "core/ZeltoResource.h"
 #include "dialogs/ZeltoSaveDlg.h"
 #include "formats/DataFileRW.h"
 #include "platform/Files.h"
@@ -40,6 +41,7 @@
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
 #include "ui/ZeltoDialog.h"
+#include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
 namespace {
@@ -102,6 +104,10 @@ class MasterEditEndToEnd : public GlobalFixture {
     app_ = std::make_unique<ZeltoApp>();
     app_->InitMainWindow();
     app_->InitInstance();
+    // Room for the whole master window: at least 100 characters wide, it is wider than the
+    // screen its font is made for.
+    const int32_t cw = gZeltoResource->GetCellWidth(0);
+    gMdiClient->Frame()->MoveWindow(0, 0, 110 * cw, 60 * cw);
     WindowDriver::Drain();
     for (int32_t site = 0; site < 2; ++site) {
       folders_[site] = dir_.File(site == 0 ? "S1" : "S2");
@@ -160,12 +166,13 @@ class MasterEditEndToEnd : public GlobalFixture {
 
   testing_support::TempDir dir_;
   std::string folders_[2];
+  Host host_;
   platform::testing::ScopedPrinterList printers_{{}};
   std::unique_ptr<ZeltoApp> app_;
 };
 
 TEST_F(MasterEditEndToEnd, MasterByCursorCheckedSavedAndCalculated) {
-  Host host;
+  Host& host = host_;
   gReportFlow->SetHost(&host);
   host.define = [&](ReportData& copy) {
     Define(copy);

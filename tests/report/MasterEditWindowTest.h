@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "core/ZeltoResource.h"
 #include "platform/testing/PrinterSeam.h"
 #include "platform/testing/WindowDriver.h"
 #include "report/MasterEditWindow.h"
@@ -16,6 +17,7 @@
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/ReportFlowFakes.h"
 #include "ui/ZeltoApp.h"
+#include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
 class MasterWindowFixture : public GlobalFixture {
@@ -25,6 +27,10 @@ class MasterWindowFixture : public GlobalFixture {
     app_ = std::make_unique<ZeltoApp>();
     app_->InitMainWindow();
     app_->InitInstance();
+    // Room for the whole master window: at least 100 characters wide, it is wider than the
+    // screen its font is made for.
+    const int32_t cw = gZeltoResource->GetCellWidth(0);
+    gMdiClient->Frame()->MoveWindow(0, 0, 110 * cw, 60 * cw);
     platform::testing::WindowDriver::Drain();
     gReportFlow->SetHost(&host_);
   }
