@@ -111,7 +111,7 @@ class MakeMasterWindow final : public platform::Window {
 
   MasterEditWindow& owner_;
   int32_t site_;
-  char name_[kMasterPageEvents][10] = {};
+  char name_[kMasterPageEvents][12] = {};
   int32_t distance_[kMasterPageEvents] = {};
   MasterEventData type_[kMasterPageEvents];
   int32_t count_ = 0;

@@ -324,7 +324,9 @@ TEST_F(MasterWindow, TypedDistancesInTheDisplayUnit) {
     page.Paste(kMmDistance, c.typed);
     page.Key(platform::kVkReturn);
     EXPECT_EQ(site.Distance(0), c.stored < 0 ? 777000 : c.stored) << c.typed;
-    if (c.stored < 0) EXPECT_EQ(page.Text(kMmDistance), "0.777") << c.typed;
+    if (c.stored < 0) {
+      EXPECT_EQ(page.Text(kMmDistance), "0.777") << c.typed;
+    }
   }
   // Esc puts the stored distance back; Tab commits and moves on to the next column.
   page.Paste(kMmDistance, "9");
@@ -356,7 +358,7 @@ TEST_F(MasterWindow, MoreEventsThanColumnsScroll) {
   EXPECT_EQ(page.Text(kMmColumn), "001");
   page.Spin(kMmScroll, false);
   EXPECT_EQ(page.Text(kMmColumn), "002");
-  char last[8];
+  char last[16];
   std::snprintf(last, sizeof last, "%03d", v + 1);
   EXPECT_EQ(page.Text(kMmColumn + v - 1), last);
   // A short master hides the columns past its END and the scroll bar.
