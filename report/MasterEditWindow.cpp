@@ -166,6 +166,8 @@ MasterEditWindow::MasterEditWindow(platform::MdiClient& client, const char* capt
 }
 
 MasterEditWindow::~MasterEditWindow() {
+  // No broadcast the pages send on their way reaches this window any more.
+  if (GetUpdateReceiver(ReceiverMasterByDistance) == this) SetUpdateReceiver(ReceiverMasterByDistance, nullptr);
   // The pages give their traces back first; the base then says the window closed.
   delete site1_;
   delete site2_;

@@ -194,6 +194,7 @@ TEST_F(MasterEditEndToEnd, MasterByCursorCheckedSavedAndCalculated) {
   MakeMasterWindow& site1 = w->SitePage(1);
   DialogDriver(site1).Click(kMmLoadTrace);
   ASSERT_EQ(site1.Traces().GetCount(), kCores);
+  EXPECT_EQ(gReportFlow->MasterHasTraces(), 1) << "the controller reaches the window through the host";
   DialogDriver(site1).ChooseFromList(kMmType, 1);  // reflective
   TakeDistances(site1, CursorPositions(0));
   // Site 2 by its tab.
