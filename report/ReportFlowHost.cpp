@@ -2,6 +2,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/UpdateBroadcast.h"
+#include "report/MasterEditWindow.h"
 #include "report/ReportDlg.h"
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
@@ -39,8 +40,13 @@ class ProgramHost final : public ReportFlowHost {
   int32_t RunAutoCalcConfirmation(ReportData& report) override {
     return RptAutoCalcOkDlg(MainWindow(), &report).Execute();
   }
-  ReportMasterWindow* MasterWindow(int32_t) override { return nullptr; }
-  int32_t OpenMasterWindow(int32_t) override { return 0; }
+  ReportMasterWindow* MasterWindow(int32_t method) override {
+    return method == MasterMethodReferenceDistance ? OpenMasterEditWindow() : nullptr;
+  }
+  int32_t OpenMasterWindow(int32_t method) override {
+    if (method == MasterMethodReferenceDistance && gMdiClient) return CreateMasterEditWindow(*gMdiClient);
+    return 0;
+  }
   int32_t OpenTotalTable() override { return gMdiClient ? OpenTotalTableEdit(*gMdiClient) : 0; }
   int32_t RunTableLayout(ReportData&) override { return 2; }
   int32_t RunWaveLayout(ReportData&) override { return 2; }
