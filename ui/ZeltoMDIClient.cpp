@@ -232,26 +232,26 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmBothEndsId, &C::CmBothEnds},
       {CmSectionIorId, nullptr, &C::CeSectionIor},
       // Tool bar
-      {CmMarker1Id, nullptr, &C::CeMarker},
-      {CmMarker2Id, nullptr, &C::CeMarker},
-      {CmMarker3Id, nullptr, &C::CeMarker},
-      {CmMarkerY1Id, nullptr, &C::CeMarker},
-      {CmMarkerY2Id, nullptr, &C::CeMarker},
-      {CmMarkerY3Id, nullptr, &C::CeMarker},
-      {CmClearMarkersId, nullptr, &C::CeClearMarkers},
-      {CmZoomInId, nullptr, &C::CeTraceInView},
-      {CmZoomOutId, nullptr, &C::CeTraceInView},
-      {CmZoomInitializeId, nullptr, &C::CeTraceInView},
-      {CmCursorLinkId, nullptr, &C::CeTraceInView},
-      {CmSlopeFitId, nullptr, &C::CeTraceInView},
-      {CmSetReferenceId, nullptr, &C::CeSetReference},
-      {CmPreviousEventId, nullptr, &C::CePreviousEvent},
-      {CmNextEventId, nullptr, &C::CeNextEvent},
-      {CmInsertEventId, nullptr, &C::CeInsertEvent},
-      {CmDeleteEventId, nullptr, &C::CeDeleteEvent},
-      {CmEventCommentId, nullptr, &C::CeEventComment},
-      {CmLsaId, nullptr, &C::CeApproximation},
-      {CmTpaId, nullptr, &C::CeApproximation},
+      {CmMarker1Id, &C::CmMarker1, &C::CeMarker},
+      {CmMarker2Id, &C::CmMarker2, &C::CeMarker},
+      {CmMarker3Id, &C::CmMarker3, &C::CeMarker},
+      {CmMarkerY1Id, &C::CmMarkerY1, &C::CeMarker},
+      {CmMarkerY2Id, &C::CmMarkerY2, &C::CeMarker},
+      {CmMarkerY3Id, &C::CmMarkerY3, &C::CeMarker},
+      {CmClearMarkersId, &C::CmClearMarkers, &C::CeClearMarkers},
+      {CmZoomInId, &C::CmZoomIn, &C::CeTraceInView},
+      {CmZoomOutId, &C::CmZoomOut, &C::CeTraceInView},
+      {CmZoomInitializeId, &C::CmZoomInitialize, &C::CeTraceInView},
+      {CmCursorLinkId, &C::CmCursorLink, &C::CeTraceInView},
+      {CmSlopeFitId, &C::CmSlopeFit, &C::CeTraceInView},
+      {CmSetReferenceId, &C::CmSetReference, &C::CeSetReference},
+      {CmPreviousEventId, &C::CmPreviousEvent, &C::CePreviousEvent},
+      {CmNextEventId, &C::CmNextEvent, &C::CeNextEvent},
+      {CmInsertEventId, &C::CmInsertEvent, &C::CeInsertEvent},
+      {CmDeleteEventId, &C::CmDeleteEvent, &C::CeDeleteEvent},
+      {CmEventCommentId, &C::CmEventComment, &C::CeEventComment},
+      {CmLsaId, &C::CmLsa, &C::CeApproximation},
+      {CmTpaId, &C::CmTpa, &C::CeApproximation},
       // Without a menu item or button
       {CmReportStepId, &C::CmReportStep},
       {CmRemoteId, nullptr, &C::CeRemote},
@@ -466,7 +466,9 @@ void ZeltoMDIClient::CeSectionIor(platform::CommandEnabler& ce) {
 
 void ZeltoMDIClient::CeMarker(platform::CommandEnabler& ce) {
   const ZeltoOtdrData* t = Current();
-  ce.Enable(TraceViewOpen() && t && t->CanPlaceMarker(MarkerOfCommand(ce.Id()), CursorOf(*t)));
+  // Without a cursor there is no place: the order check alone would let M1 be "placed" at -1,
+  // which unsets it.
+  ce.Enable(TraceViewOpen() && t && CursorOf(*t) >= 0 && t->CanPlaceMarker(MarkerOfCommand(ce.Id()), CursorOf(*t)));
 }
 
 void ZeltoMDIClient::CeClearMarkers(platform::CommandEnabler& ce) {

@@ -82,6 +82,29 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmReportStep();
   void CmNothing() {}
 
+  // ---- The tool bar's commands on the current trace (ZeltoMDIClientToolBar.cpp). Each asks
+  // its own enabler first and does nothing when it would be greyed.
+  void CmMarker1();
+  void CmMarker2();
+  void CmMarker3();
+  void CmMarkerY1();
+  void CmMarkerY2();
+  void CmMarkerY3();
+  void CmClearMarkers();
+  void CmZoomIn();
+  void CmZoomOut();
+  void CmZoomInitialize();
+  void CmCursorLink();
+  void CmSlopeFit();
+  void CmSetReference();
+  void CmPreviousEvent();
+  void CmNextEvent();
+  void CmInsertEvent();
+  void CmDeleteEvent();
+  void CmEventComment();
+  void CmLsa();
+  void CmTpa();
+
   // ---- The views and the main window's placement (ZeltoMDIClientViews.cpp).
   // kind (ViewKind) 0 the main window, 1..4 the open view of that kind; null for any other.
   platform::Window* GetView(int32_t kind) const;
@@ -136,6 +159,10 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CeRemote(platform::CommandEnabler& ce);
   void CeLanguage(platform::CommandEnabler& ce);
   void CeFontFamily(platform::CommandEnabler& ce);
+  // What the enabler of id says now.
+  bool CommandAllowed(int32_t id);
+  void PlaceMarkerAtCursor(int32_t id, uint32_t kind);
+  void SwitchApproximation(int32_t id, int32_t method);
 
   // Whether the command's enabler would enable it now: a handler asks again before it runs.
   bool MayRun(void (ZeltoMDIClient::*enabler)(platform::CommandEnabler&), int32_t id);
@@ -167,3 +194,7 @@ bool CanSelectPreviousEvent(const ZeltoOtdrData* trace);
 bool CanSelectNextEvent(const ZeltoOtdrData* trace);
 bool CanInsertEvent(const ZeltoOtdrData* trace, int32_t eventEditMode);
 bool CanDeleteEvent(const ZeltoOtdrData* trace, int32_t eventEditMode);
+// The event Previous and Next Event select on a trace; -1 when they select none. twoTraceMode 2
+// (both ends) steps from the edited event even when the cursor is elsewhere.
+int32_t PreviousEventIndex(const ZeltoOtdrData& trace);
+int32_t NextEventIndex(const ZeltoOtdrData& trace, int32_t twoTraceMode);

@@ -75,6 +75,17 @@ void AppStart::CloseViews() {
   WindowDriver::Drain();
 }
 
+void CommandStates::SetUp() {
+  Start();
+  CloseViews();
+  previous_ = SetReportStepper(&stepper);
+}
+
+void CommandStates::TearDown() {
+  SetReportStepper(previous_);
+  AppStart::TearDown();
+}
+
 void AppStart::Stop() {
   app.reset();
   WindowDriver::Drain();

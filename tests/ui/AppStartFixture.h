@@ -82,4 +82,27 @@ class AppStart : public ::testing::Test {
   std::unique_ptr<ZeltoApp> app;
 };
 
+// The report workflow as a command test needs it: a log of the steps it was asked for, and
+// whether its master window holds traces.
+struct StubReportStepper : ReportStepper {
+  std::vector<std::string> log;
+  bool master = false;
+  void NextStep() override { log.push_back("next"); }
+  void CancelReport() override { log.push_back("cancel"); }
+  bool MasterHasTraces() const override { return master; }
+};
+
+// The program started with the trace view the start opened closed again (the tests open the
+// views they want, often as stand-ins) and the stub in place of the report workflow.
+class CommandStates : public AppStart {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  StubReportStepper stepper;
+
+ private:
+  ReportStepper* previous_ = nullptr;
+};
+
 }  // namespace apptest

@@ -329,29 +329,8 @@ struct Given {
   int32_t fontFamily = 16;
 };
 
-struct Stepper : ReportStepper {
-  std::vector<std::string> log;
-  bool master = false;
-  void NextStep() override { log.push_back("next"); }
-  void CancelReport() override { log.push_back("cancel"); }
-  bool MasterHasTraces() const override { return master; }
-};
-
-class CommandTable : public AppStart {
+class CommandTable : public apptest::CommandStates {
  protected:
-  void SetUp() override {
-    Start();
-    // The start opened the trace view; the rows open the views they want as stand-ins.
-    if (Client().GetView(ViewTraceView)) {
-      Client().CmTraceView();
-      WindowDriver::Drain();
-    }
-    previous_ = SetReportStepper(&stepper);
-  }
-  void TearDown() override {
-    SetReportStepper(previous_);
-    AppStart::TearDown();
-  }
   void Apply(const Given& s) {
     for (apptest::StandInView* v : views_) v->CloseWindow();
     views_.clear();
@@ -385,8 +364,6 @@ class CommandTable : public AppStart {
     return ce;
   }
 
-  Stepper stepper;
-  ReportStepper* previous_ = nullptr;
   std::vector<apptest::StandInView*> views_;
 };
 
