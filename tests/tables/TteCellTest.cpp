@@ -4,20 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/GlobalObject.h"
 #include "core/ZeltoLib.h"
-#include "formats/DataFileRW.h"
-#include "platform/Files.h"
 #include "report/ReportData.h"
 #include "tables/TteCell.h"
 #include "tests/core/GlobalFixture.h"
-#include "tests/support/SyntheticTrace.h"
 #include "tests/support/TestFiles.h"
 #include "tests/tables/TteTestReport.h"
+#include "tests/tables/TteTraceFiles.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -331,41 +328,8 @@ TEST(TteCellJudgement, RedCellsAreTheCellsTheNgCountCounts) {
 
 // ---- Lengths and total losses from trace files
 
-// One core's trace: M1 and M2 set, the cursor on M2; the fibre attenuates 0.35 dB/km.
-struct TraceShape {
-  int32_t m1, m2;  // sample indexes
-};
-
 class TteFigures : public GlobalFixture {
  protected:
-  // Writes the files of cores with these shapes; a shape of m1 -1 leaves the file out.
-  void WriteCores(ReportData& r, const std::vector<TraceShape>& site1, const std::vector<TraceShape>& site2) {
-    r.NumberOfCore = static_cast<int32_t>(site1.size());
-    r.SetFileType(10);
-    r.SetMeasMode(site2.empty() ? 0 : 1);
-    for (int32_t site = 0; site < 2; ++site) {
-      const std::string folder = dir_.File(site == 0 ? "S1" : "S2");
-      platform::MakeDirectory(folder.c_str());
-      r.SetSiteDirectory(site, folder.c_str());
-      const std::vector<TraceShape>& shapes = site == 0 ? site1 : site2;
-      for (size_t core = 0; core < shapes.size(); ++core) {
-        char name[16];
-        std::snprintf(name, sizeof name, "C%03zu", core + 1);
-        r.SetDataFileName(site, static_cast<int32_t>(core), name);
-        if (shapes[core].m1 < 0) continue;
-        SyntheticTraceSetup s;
-        s.EndIndex = 18000;
-        ZeltoOtdrData t;
-        BuildSyntheticTrace(s, t);
-        t.SetMarker(MarkerM1, PositionOfIndex(s, shapes[core].m1));
-        t.SetMarker(MarkerM2, PositionOfIndex(s, shapes[core].m2));
-        t.SetCursor(PositionOfIndex(s, shapes[core].m2));
-        const std::string path = folder + "/" + name + ".VTD";
-        DataFileRW rw;
-        ASSERT_EQ(rw.Save(path.c_str(), t), 1) << path;
-      }
-    }
-  }
   testing_support::TempDir dir_;
 };
 
@@ -373,7 +337,8 @@ TEST_F(TteFigures, LengthsAndLossesOneWayTwoWayAndMissingFiles) {
   ReportData r;
   // Core 0: 5000 samples (5 km at 1 m); core 1: 10000 one way and 6000 back; core 2's site-2
   // file is missing.
-  WriteCores(r, {{1000, 6000}, {1000, 11000}, {2000, 4000}}, {{1000, 6000}, {3000, 9000}, {-1, -1}});
+  tte_testing::WriteCoreTraces(r, dir_, {{1000, 6000}, {1000, 11000}, {2000, 4000}},
+                               {{1000, 6000}, {3000, 9000}, {-1, -1}});
   const double k = ZeltoOtdrData::GetDistanceFactor(1.48);
   const int32_t five = static_cast<int32_t>(std::lround(k * 5000 * 1000));
   const int32_t ten = static_cast<int32_t>(std::lround(k * 10000 * 1000));
