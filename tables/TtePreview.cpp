@@ -567,6 +567,8 @@ TteEventType::TteEventType(platform::Window* parent, TteData& data) : TteGridPan
   for (int32_t k = 0; k < GetTteData().GetColumnsPerPage(); ++k) {
     combos_[k] = new ZeltoTComboBox(this, kTtePaneEdit + k, 0, 0, GetTteData().GetColumnWidth(), 15 * h);
     combos_[k]->SetStyle(platform::kWsChild | platform::kWsTabStop);
+    // Before it is made: the closed box takes the height of its font.
+    if (gZeltoResource) combos_[k]->SetWindowFont(gZeltoResource->GetFont(0), false);
   }
 }
 
@@ -575,8 +577,6 @@ platform::Extent TteEventType::ContentExtent() const { return {64 * Cw() + 65, C
 void TteEventType::SetupWindow() {
   TteGridPane::SetupWindow();
   ReportData& r = GetReportData();
-  for (ZeltoTComboBox* combo : combos_)
-    if (combo && gZeltoResource) combo->SetWindowFont(gZeltoResource->GetFont(0), false);
   const int32_t events = std::min(r.GetEventNum() + r.HasRef1Column(), kMaxMasterEvents);
   for (int32_t e = 0; e < events; ++e) r.Event[e].ColumnType = r.Event[e].Used[0];
   FillCombos();
@@ -613,8 +613,7 @@ void TteEventType::FillCombos() {
     const int32_t site = isRef1 ? 0 : 1;
     const int32_t connector = isRef1 || isRef2 ? r.RefIsConnector[site] : r.Event[e].Connector[0];
     ZeltoTComboBox& combo = *combos_[k];
-    const platform::Point o = Origin();
-    combo.MoveWindow(k * w + o.x + 1, o.y + 1, w - 1, 15 * GetTteData().GetRowHeight(), false);
+    PlaceCombo(k);
     combo.ClearList();
     // Items 0 and 1: the column's own label as judged and as not judged.
     const int32_t kept = *type;
@@ -647,12 +646,17 @@ void TteEventType::FillCombos() {
   }
 }
 
-void TteEventType::PlaceCombos() {
+// On cell (k, 0), one pixel down, as high as the closed box is.
+void TteEventType::PlaceCombo(int32_t k) {
   const int32_t w = GetTteData().GetColumnWidth();
   const platform::Point o = Origin();
+  const platform::Rect r = combos_[k]->GetWindowRect();
+  combos_[k]->MoveWindow(k * w + o.x + 1, o.y + 1, w - 1, r.bottom - r.top, false);
+}
+
+void TteEventType::PlaceCombos() {
   for (int32_t k = 0; k < GetTteData().GetColumnsPerPage(); ++k)
-    if (combos_[k]->IsWindowVisible())
-      combos_[k]->MoveWindow(k * w + o.x + 1, o.y + 1, w - 1, 15 * GetTteData().GetRowHeight(), false);
+    if (combos_[k]->IsWindowVisible()) PlaceCombo(k);
 }
 
 void TteEventType::Choose(int32_t k, int32_t item) {

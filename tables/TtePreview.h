@@ -173,6 +173,7 @@ class TteEventType final : public TteGridPane {
  private:
   // The column type code of page column k and where it is stored (null: no combo there).
   int32_t* TypeOf(int32_t k);
+  void PlaceCombo(int32_t k);
   void PlaceCombos();
 
   ZeltoTComboBox* combos_[8] = {};

@@ -12,6 +12,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoResource.h"
 #include "platform/Input.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/testing/PrinterSeam.h"
 #include "platform/testing/WindowDriver.h"
@@ -183,6 +184,20 @@ TEST_F(TteEditor, EventTypeCombosOfferEighteenItemsAndAChoiceJudgesAnew) {
   EXPECT_EQ(splice.GetString(1).substr(0, 2), "*(");
   EXPECT_TRUE(types.GetCombo(4).IsWindowVisible());
   EXPECT_FALSE(types.GetCombo(5).IsWindowVisible()) << "END keeps no combo";
+  // The closed boxes fit the row and show their choice.
+  const platform::Rect face = splice.GetWindowRect();
+  EXPECT_LE(face.bottom - face.top, RowH() + 2);
+  WindowDriver look(types);
+  look.PaintNow();
+  const platform::Bitmap shot = look.Grab();
+  int32_t dark = 0;
+  const int32_t w = Data().GetColumnWidth();
+  for (int32_t y = 2; y < RowH() - 2; ++y)
+    for (int32_t x = w + 2; x < w + w / 2; ++x) {
+      const platform::Colour c = shot.PixelAt(x, y);
+      if (c.r + c.g + c.b < 200) ++dark;
+    }
+  EXPECT_GT(dark, 5) << "the splice's label in its box";
 
   // An empty item cannot be chosen; "*" takes the splice column out of the judgement.
   types.Choose(1, 2);
