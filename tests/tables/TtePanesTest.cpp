@@ -277,6 +277,13 @@ TEST_F(TteEditor, KeysAndClicksMoveWithinThePageAndScrollTheGrid) {
   EXPECT_EQ(Preview().GetFiberNum().Origin().y, o.y) << "the core column follows";
   EXPECT_EQ(Preview().GetItem().Origin().x, o.x) << "the header rows follow";
   EXPECT_EQ(Preview().GetGridBar(kTteGridVBar).GetPosition(), Data().GetScrollState(TteGridVScroll).Position);
+  // The first label and the first core are out of view now: selecting them moves the grid back.
+  ASSERT_TRUE(Preview().GetItem().SelectCell(0, 1));
+  EXPECT_EQ(Data().GetScrollState(TteGridHScroll).Position, 0);
+  EXPECT_EQ(cells.Origin().x, 0);
+  ASSERT_TRUE(Preview().GetFiberNum().SelectCell(0, 0));
+  EXPECT_EQ(Data().GetScrollState(TteGridVScroll).Position, 0);
+  EXPECT_EQ(cells.Origin().y, 0);
 
   // The last page of cores: Page Down stops at the last core.
   Data().SetPage(Data().GetPageCount() - 1);
@@ -327,6 +334,37 @@ TEST_F(TteEditor, DistanceEditTakesOnlyNumbersAndTheTitleRowIsNoCell) {
   WindowDriver::Drain();
   EXPECT_FALSE(item.IsEditing());
   EXPECT_STRNE(Copy().GetColumnLabel(2), "ZZ");
+}
+
+TEST_F(TteEditor, DroppedOrUnchangedTextsKeepTheNgCountsAndTheValue) {
+  ReportData& r = Global();
+  tte_testing::Shape(r, 4, 6);
+  for (int32_t core = 0; core < 4; ++core) r.SetLoss(0, core, 1, 500);
+  ASSERT_NE(Open(), nullptr);
+  EXPECT_EQ(Data().GetTotalNgCount(), 0);
+  // A value changed behind the editor's back: only a stored edit counts again.
+  Copy().SetLoss(0, 0, 0, 1800);
+  TteDataEdit& cells = Cells();
+  const int32_t w = 8 * Cw() + 8;
+  for (const char* text : {"0.50", "abc", "nan", "100", "1.2.3"}) {
+    SCOPED_TRACE(text);
+    TypeInto(cells, CellMiddle(cells, 1, 2, w), text);
+    EXPECT_EQ(Copy().GetLoss(0, 2, 1), 500);
+    EXPECT_EQ(Data().GetTotalNgCount(), 0);
+    EXPECT_FALSE(cells.IsEditing());
+  }
+  TypeInto(cells, CellMiddle(cells, 1, 2, w), "-0.0005");
+  EXPECT_EQ(Copy().GetLoss(0, 2, 1), -1);
+  EXPECT_EQ(Data().GetTotalNgCount(), 1);
+  // Esc leaves the value.
+  WindowDriver(cells).Click(CellMiddle(cells, 1, 2, w));
+  WindowDriver::Drain();
+  WindowDriver keys(cells.GetEdit());
+  keys.Type("9");
+  keys.KeyPress(platform::kVkEscape);
+  WindowDriver::Drain();
+  EXPECT_EQ(Copy().GetLoss(0, 2, 1), -1);
+  EXPECT_FALSE(cells.IsEditing());
 }
 
 TEST_F(TteEditor, EndToEndCellLabelDistanceAndCoreEditsReachTheGlobalReportOnEnd) {
