@@ -297,6 +297,15 @@ TEST_F(TteEditor, KeysAndClicksMoveWithinThePageAndScrollTheGrid) {
   EXPECT_EQ(cores.GetCurrentCell().y, 4);
   driver.KeyPress(platform::kVkUp);
   EXPECT_EQ(cores.GetCurrentCell().y, 3);
+  // Tab goes round the ring: from the core column (14) to the cells (0), Shift+Tab back.
+  Data().SetFocusIndex(TteFocusFiberNum);
+  ASSERT_TRUE(cores.HasFocus());
+  driver.KeyPress(platform::kVkTab);
+  EXPECT_EQ(Data().GetFocusIndex(), TteFocusDataEdit);
+  EXPECT_TRUE(Cells().HasFocus());
+  WindowDriver(Cells()).KeyPress(platform::kVkTab, platform::kMkShift);
+  EXPECT_EQ(Data().GetFocusIndex(), TteFocusFiberNum);
+  EXPECT_TRUE(cores.HasFocus());
 
   // The value cells: Right stops at the last cell that exists, Page Down at the last core.
   cells.SetFocus();
