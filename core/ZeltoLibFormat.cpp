@@ -149,7 +149,16 @@ WindowLayout ZeltoLib::GetWindowLayout(int32_t kind) {
 }
 
 WindowLayout ZeltoLib::CheckWindowLayout(int32_t kind, const WindowLayout& layout) {
-  if (layout.Width > 0 && layout.Height > 0) return layout;
+  // A view kept for a larger screen may lie wholly beyond the client now, where nobody could
+  // reach it: it takes its default place as well.
+  bool outside = false;
+  if (kind >= ViewTraceView && kind <= ViewEventList && clientArea_) {
+    const MdiClientArea area = clientArea_();
+    outside = area.Width > 0 && area.Height > 0 &&
+              (layout.X >= area.Width || layout.Y >= area.Height || int64_t{layout.X} + layout.Width <= 0 ||
+               int64_t{layout.Y} + layout.Height <= 0);
+  }
+  if (layout.Width > 0 && layout.Height > 0 && !outside) return layout;
   WindowLayout out;
   DefaultWindowLayout(kind, &out);
   return out;

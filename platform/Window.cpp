@@ -174,7 +174,9 @@ void RunPendingFrom(uint64_t id) {
     Window* w = FromWeakId(wid);
     if (!w) continue;
     WindowImpl* impl = WindowImpl::Of(*w);
-    if (impl->SubtreeBusy()) continue;
+    // A window being destroyed further up the stack (a child's hiding moved the focus) is
+    // finished by that caller: deleted here, it would vanish under its own child loop.
+    if (impl->SubtreeBusy() || impl->destroying) continue;
     if (impl->deletePending) {
       w->Destroy();
       delete w;
