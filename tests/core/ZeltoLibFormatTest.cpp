@@ -207,6 +207,16 @@ TEST_F(ZeltoLibFormat, AViewWhollyOutsideTheClientTakesItsDefaultPlace) {
     const WindowLayout got = Lib().CheckWindowLayout(c.kind, c.layout);
     EXPECT_EQ(got, c.kept ? c.layout : overviewDefault) << c.layout.X << "," << c.layout.Y;
   }
+  // Beyond the client but on a larger screen, where the client can grow: kept.
+  platform::ScreenMetrics large;
+  large.widthPixels = 1920;
+  large.heightPixels = 1080;
+  platform::SetScreenMetrics(large);
+  const WindowLayout onScreen{1300, 900, 400, 300, ShowNormal};
+  const WindowLayout offScreen{1920, 10, 400, 300, ShowNormal};
+  EXPECT_EQ(Lib().CheckWindowLayout(ViewOverview, onScreen), onScreen);
+  EXPECT_EQ(Lib().CheckWindowLayout(ViewOverview, offScreen), overviewDefault);
+  platform::ResetScreenMetrics();
   // Without a client there is nothing to be outside of.
   Lib().SetMdiClientAreaSource(nullptr);
   const WindowLayout far{5000, 5000, 400, 300, ShowNormal};
