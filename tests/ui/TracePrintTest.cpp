@@ -267,6 +267,36 @@ TEST_F(TracePrint, LaterPagesGoOnWithTheTableWhateverThePageOrder) {
   EXPECT_TRUE(same(PaintPage(fresh, 2), page2));
 }
 
+// Notes, at every text, how many message boxes have been shown so far.
+class BoxWatchingDc : public platform::RecordingDc {
+ public:
+  explicit BoxWatchingDc(const platform::testing::ScriptedMessageBoxes& boxes) : boxes_(boxes) {}
+  void TextOut(platform::Point p, const char* text, int32_t length) override {
+    shownAtText.push_back(boxes_.Shown().size());
+    RecordingDc::TextOut(p, text, length);
+  }
+  std::vector<size_t> shownAtText;
+
+ private:
+  const platform::testing::ScriptedMessageBoxes& boxes_;
+};
+
+TEST_F(TracePrint, AMessageFromTheTableWaitsUntilThePageIsDrawn) {
+  ZeltoOtdrData& trace = *AddTrace(3);
+  trace.Events[2].Role = 9;  // no role the event list knows: it says so once
+  ZeltoWindow window(nullptr);
+  Printing printing(*app);
+  platform::testing::ScriptedMessageBoxes boxes;
+  boxes.Expect("DspEventList::CSVGetDataStr()", platform::kIdOk);
+  BoxWatchingDc dc(boxes);
+  app->GetPrinter().Data().FromPage = 1;
+  window.Paint(dc, false, kPage);
+  ASSERT_FALSE(dc.shownAtText.empty());
+  EXPECT_EQ(dc.shownAtText.back(), 0u) << "no box in the middle of the page";
+  EXPECT_EQ(boxes.Shown().size(), 1u) << "shown once the page was drawn";
+  EXPECT_EQ(boxes.Pending(), 0u);
+}
+
 TEST_F(TracePrint, OutsidePrintingOrOnAnEmptyRectangleNothingIsPainted) {
   AddTrace(2);
   ZeltoWindow window(&Client());
