@@ -51,7 +51,7 @@ using platform::testing::ScriptedPrinterDialogs;
 using platform::testing::WindowDriver;
 
 // The print dialog's controls.
-constexpr int32_t kCurrentBox = 2161, kMarkerBox = 2162, kEventBox = 2163, kMultiRadio = 2164, kCurrentRadio = 2165;
+constexpr int32_t kCurrentBox = 2161, kMarkerBox = 2162, kEventBox = 2163, kCurrentRadio = 2165;
 // The cell of the recorded pages: 86 columns of 10, 65 rows of 16.
 constexpr int32_t kCw = 10, kCh = 16;
 const Rect kPage{0, 0, kPrintColumns * kCw, kPrintRows * kCh};
@@ -450,6 +450,10 @@ TEST_F(TracePrintEndToEnd, FilePrintWritesThePagesAndThePreviewShowsThemInAnyOrd
       if (y >= 11 * ch && y < 31 * ch) ++inside;
       else if (y > 7.5 * ch && y < 9 * ch) ++between;
     }
+  std::printf("-- page 1 at 96 ppi (%dx%d): header lines at y %d (%d px), %d (%d px), %d (%d px); %d dark pixels in "
+              "the graph block, %d between header and graph\n",
+              g.w, g.h, runs[0].first, runs[0].second, runs[1].first, runs[1].second, runs[2].first, runs[2].second,
+              inside, between);
   EXPECT_GT(inside, 200) << "the trace and its grid";
   EXPECT_EQ(between, 0);
 
