@@ -198,11 +198,11 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmFileNewId, &C::CmFileNew, &C::CeNoReport},
       {CmFileOpenId, &C::CmFileOpen, &C::CeNoReport},
       {CmFileCloseId, &C::CmFileClose, &C::CeTraceNoReport},
-      {CmTraceInformationId, nullptr, &C::CeTraceInformation},
+      {CmTraceInformationId, &C::CmTraceInformation, &C::CeTraceInformation},
       {CmFileSaveId, &C::CmFileSave, &C::CeFileSave},
       {CmFileSaveAsId, &C::CmFileSaveAs, &C::CeTraceNoReport},
       {CmFileConvertId, &C::CmFileConvert, &C::CeNoReport},
-      {CmFilePrintId, nullptr, &C::CeFilePrint},
+      {CmFilePrintId, &C::CmFilePrint, &C::CeFilePrint},
       {CmPrinterSetupId, &C::CmPrinterSetup},
       {CmExitId, &C::CmExit},
       // View

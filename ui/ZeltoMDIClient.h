@@ -70,6 +70,7 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmFileNew();
   void CmFileOpen();
   void CmFileClose();
+  void CmTraceInformation();
   void CmFileSave();
   void CmFileSaveAs();
   void CmFileConvert();
@@ -77,6 +78,8 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmBothEnds();
   void CmExit();
   void CmPrinterSetup();
+  // Printing the current trace (ZeltoMDIClientPrint.cpp).
+  void CmFilePrint();
   // A trace item of the View menu: its slot becomes current.
   void CmSelectTrace(int32_t id);
   void CmReportStep();

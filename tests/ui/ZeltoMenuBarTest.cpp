@@ -675,13 +675,12 @@ TEST(ProgramMenus, TwoTracesFromTheCommandLineThroughEveryMenuToExit) {
     ASSERT_EQ(gOtdrDataList->GetCount(), 2);
     platform::testing::RunSoon([&] {
       MenuDriver menus(frame);
-      // File: greyed are the information of VTD traces, Save of unmodified ones and Print,
-      // whose handler comes later.
+      // File: greyed are the information of VTD traces and Save of unmodified ones; Print is
+      // there for a trace on the PDF printer.
       ASSERT_TRUE(menus.OpenPopup(0));
       for (const MenuItem& item : menus.Items()) {
         if (item.kind == MenuItem::Text) {
-          EXPECT_EQ(item.grayed, item.id == CmTraceInformationId || item.id == CmFileSaveId || item.id == CmFilePrintId)
-              << item.id;
+          EXPECT_EQ(item.grayed, item.id == CmTraceInformationId || item.id == CmFileSaveId) << item.id;
         }
       }
       menus.Close();
