@@ -469,6 +469,8 @@ void MakeMasterMkWindow::Approve() {
     if (gZeltoLib) gZeltoLib->InsertEvent();
     return;
   }
+  // An approval is a step Undo takes back like any other change of the master.
+  PushUndo();
   platform::WaitCursor wait;
   for (int32_t j = 0; j < 6; ++j) backup_[k][j] = t->Events[k].Markers[kBackupKinds[j]];
   backup_[k][6] = master->Events[k].Position;
