@@ -208,6 +208,48 @@ TEST_F(MasterMkFixture, UndoTakesBackTheLastTenChanges) {
   EXPECT_EQ(splice(), after[1]) << "an eleventh undo has nothing to take back";
 }
 
+TEST_F(MasterMkFixture, ApproveTakesTheMarkersAndCancelTakesThemBack) {
+  Define(4, false);
+  MasterMkEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  MakeMasterMkWindow& page = w->SitePage(1);
+  DialogDriver d(page);
+  ZeltoOtdrData* master = GlobalReportData()->GetRefTrace(0);
+  ZeltoOtdrData* t = gOtdrDataList->GetTrace(-1);
+  ASSERT_EQ(Lib().SelectEvent(2, -1), 1);
+  const OtdrEventData kept = master->Events[2];
+  const int32_t step = 5 * t->IndexToDistance(1);
+  for (int32_t kind : {MarkerM1, MarkerM2, MarkerY2, MarkerM3}) t->SetMarker(kind, t->GetMarker(kind) + step);
+  Lib().BroadcastUpdate(UpdCursor);
+  ASSERT_TRUE(d.IsEnabled(kMkApprove));
+  EXPECT_FALSE(d.IsEnabled(kMkCancelApproval));
+  d.Click(kMkApprove);
+  EXPECT_EQ(master->Events[2].Markers[MarkerM2], kept.Markers[MarkerM2] + 5);
+  EXPECT_EQ(master->Events[2].Position, kept.Position + step);
+  EXPECT_EQ(page.HasApproval(2), 1);
+  for (int32_t slot = 0; slot < 4; ++slot)
+    EXPECT_EQ(gOtdrDataList->GetTrace(slot)->Events[2].Markers[MarkerM2], kept.Markers[MarkerM2] + 5) << slot;
+  EXPECT_EQ(t->Header->Cursor, t->GetMarker(MarkerM2)) << "the cursor follows the approved M2";
+  ASSERT_TRUE(d.IsEnabled(kMkCancelApproval));
+  d.Click(kMkCancelApproval);
+  for (int32_t kind = 0; kind < kMarkerKindCount; ++kind) EXPECT_EQ(master->Events[2].Markers[kind], kept.Markers[kind]) << kind;
+  EXPECT_EQ(master->Events[2].Position, kept.Position);
+  EXPECT_EQ(page.HasApproval(2), 0);
+  EXPECT_FALSE(d.IsEnabled(kMkCancelApproval));
+
+  // On the start with M2 at the cursor the markers make an event instead: the start moves.
+  ASSERT_EQ(Lib().SelectEvent(0, -1), 1);
+  const int32_t start = t->Events[0].Position + step;
+  t->SetMarker(MarkerM2, start);
+  t->SetCursor(start);
+  Lib().BroadcastUpdate(UpdCursor);
+  ASSERT_TRUE(d.IsEnabled(kMkApprove));
+  d.Click(kMkApprove);
+  WindowDriver::Drain();
+  EXPECT_EQ(master->Events[0].Position, start);
+  EXPECT_EQ(page.HasApproval(0), 0) << "no approval was taken";
+}
+
 TEST_F(MasterMkFixture, ReferenceIsSetByTheMajorityOfCores) {
   for (int32_t withRef : {4, 3}) {
     SCOPED_TRACE(withRef);
