@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "core/NumericHelpers.h"
 #include "core/ZeltoLib.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/WindowDriver.h"
 #include "report/ExecutingDlg.h"
+#include "report/MakeMasterMkWindow.h"
 #include "report/MasterMkEditWindow.h"
 #include "report/ReportData.h"
 #include "report/RptComposeDlg.h"
@@ -138,6 +140,24 @@ TEST_F(MergeTest, InsertedEventKeepsAllItsFields) {
   EXPECT_EQ(master.Events[3].Markers[MarkerY1], 7);
   EXPECT_STREQ(master.Events[3].Comment, "joint box");
   EXPECT_EQ(master.Events[4].Position, 30000);
+}
+
+TEST_F(MergeTest, DistancesFollowTheMasterEntriesFromRefAndNeedAnIor) {
+  ReportData& r = *GlobalReportData();
+  ZeltoOtdrData master;
+  MakeEntries(master, {0, 10000, 20000, 30000});
+  r.SetEventNum(2);
+  r.Ior = 1480000;
+  const double k = ZeltoOtdrData::GetDistanceFactor(1.48);
+  ASSERT_EQ(StoreMasterTraceDistances(r, 0, master), 1);
+  EXPECT_EQ(r.GetEventDistance(0, 0), RoundToInt(k * 10000));
+  EXPECT_EQ(r.GetEventDistance(0, 2), RoundToInt(k * 30000));
+  master.Header->FixedPoints[FixedPointRef] = 2000;
+  ASSERT_EQ(StoreMasterTraceDistances(r, 1, master), 1);
+  EXPECT_EQ(r.GetEventDistance(1, 1), RoundToInt(k * 18000)) << "counted from REF";
+  r.Ior = 0;
+  EXPECT_EQ(StoreMasterTraceDistances(r, 0, master), 0);
+  EXPECT_EQ(r.GetEventDistance(0, 0), RoundToInt(k * 10000)) << "no IOR: the distances stay";
 }
 
 // The cores a composition run takes, from the core numbers it shows.

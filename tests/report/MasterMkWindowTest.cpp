@@ -250,6 +250,52 @@ TEST_F(MasterMkFixture, ApproveTakesTheMarkersAndCancelTakesThemBack) {
   EXPECT_EQ(page.HasApproval(0), 0) << "no approval was taken";
 }
 
+TEST_F(MasterMkFixture, AutoDetectBuildsTheMasterAgainOnlyWhenAgreed) {
+  Define(4, false);
+  MasterMkEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  ReportData& r = *GlobalReportData();
+  ZeltoOtdrData* master = r.GetRefTrace(0);
+  ASSERT_EQ(master->UsedEventCount(), 4);
+  master->DeleteEvents(2, 2);
+  for (int32_t answer : {platform::kIdCancel, platform::kIdOk}) {
+    SCOPED_TRACE(answer);
+    ScriptedDialogs script;
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(Lib().JoinTexts(457, 450), answer);
+    if (answer == platform::kIdOk) ExpectCompose(script);
+    w->AutoDetect();
+    WindowDriver::Drain();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(boxes.Pending(), 0u);
+    if (answer == platform::kIdCancel) EXPECT_EQ(master->UsedEventCount(), 3) << "declined: the edit stays";
+  }
+  EXPECT_EQ(master->UsedEventCount(), 4) << "composed from the cores again";
+  EXPECT_EQ(r.GetEventCount(0), 3);
+  EXPECT_EQ(w->SitePage(1).UndoDepth(), 1) << "one snapshot, the edit it replaced";
+  EXPECT_EQ(gReportFlow->GetStep(), 1);
+}
+
+TEST_F(MasterMkFixture, EditsOnSite2CountInSlotZeroWhileTheBuildCountedItsOwnSlot) {
+  Define(2, true);
+  MasterMkEditWindow* w = Open(2);
+  ASSERT_NE(w, nullptr);
+  ReportData& r = *GlobalReportData();
+  ASSERT_EQ(r.GetEventCount(0), 3);
+  ASSERT_EQ(r.GetEventCount(1), 3);
+  w->ShowPage(2);
+  WindowDriver::Drain();
+  ZeltoOtdrData* t = gOtdrDataList->GetTrace(-1);
+  ASSERT_EQ(t, w->SitePage(2).Traces().GetTrace(0));
+  EXPECT_EQ(gOtdrDataList->GetTrace(4)->TraceKind, TraceKindReversedCopy) << "site 1's first core seen from site 2";
+  t->DeleteEvents(1, 1);
+  Lib().BroadcastUpdate(UpdEventTable);
+  WindowDriver::Drain();
+  EXPECT_EQ(r.GetRefTrace(1)->UsedEventCount(), 3);
+  EXPECT_EQ(r.GetEventCount(0), 2) << "the edit counts in slot 0";
+  EXPECT_EQ(r.GetEventCount(1), 3) << "slot 1 keeps what the build counted";
+}
+
 TEST_F(MasterMkFixture, ReferenceIsSetByTheMajorityOfCores) {
   for (int32_t withRef : {4, 3}) {
     SCOPED_TRACE(withRef);
