@@ -85,7 +85,7 @@ void MasterEventMerger::MergeEvents(ZeltoOtdrData& master, ZeltoOtdrData& core) 
         const int32_t placed = master.InsertEvent();
         master.SetCursor(-1);
         // An event the trace would not take again is not lost: it stays where it was.
-        if (placed < 0) InsertEvent(master, kept);
+        if (placed < 0) PutEvent(master, kept);
       }
       break;
     }
@@ -100,6 +100,13 @@ void MasterEventMerger::InsertEvent(ZeltoOtdrData& master, const OtdrEventData& 
   if (!(master.Events[0].Position < x && x < master.Events[n - 1].Position)) return;
   for (int32_t i = 0; i < count_; ++i)
     if (lower_[i] < x && x < upper_[i]) return;
+  PutEvent(master, event);
+}
+
+void MasterEventMerger::PutEvent(ZeltoOtdrData& master, const OtdrEventData& event) {
+  const int32_t n = master.UsedEventCount();
+  if (n >= kMaxEventEntries) return;
+  const int32_t x = event.Position;
   int32_t at = 0;
   while (at < n && master.Events[at].Position <= x) ++at;
   for (int32_t i = n; i > at; --i) master.Events[i] = master.Events[i - 1];

@@ -32,6 +32,8 @@ class MasterEventMerger {
 
  private:
   void BuildWindows(const ZeltoOtdrData& master);
+  // The event in position order, the entries after it moved up; nothing when the master is full.
+  void PutEvent(ZeltoOtdrData& master, const OtdrEventData& event);
   int32_t lower_[kMaxEventEntries] = {};
   int32_t upper_[kMaxEventEntries] = {};
   int32_t count_ = 0;
