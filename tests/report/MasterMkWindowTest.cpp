@@ -20,7 +20,9 @@
 #include "formats/DataFileRW.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Input.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/HelpRecorder.h"
 #include "platform/testing/PrinterSeam.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -294,6 +296,39 @@ TEST_F(MasterMkFixture, EditsOnSite2CountInSlotZeroWhileTheBuildCountedItsOwnSlo
   EXPECT_EQ(r.GetRefTrace(1)->UsedEventCount(), 3);
   EXPECT_EQ(r.GetEventCount(0), 2) << "the edit counts in slot 0";
   EXPECT_EQ(r.GetEventCount(1), 3) << "slot 1 keeps what the build counted";
+}
+
+TEST_F(MasterMkFixture, PagesShowTheirButtonsInTabOrder) {
+  Define(2, true);
+  platform::testing::ScopedHelpRecorder help;
+  MasterMkEditWindow* w = Open(2);
+  ASSERT_NE(w, nullptr);
+  DialogDriver site1(w->SitePage(1)), site2(w->SitePage(2));
+  EXPECT_EQ(site1.Text(kMkApprove), "Approve");
+  EXPECT_EQ(site1.Text(kMkMarkerGroup), "Marker");
+  EXPECT_EQ(site1.Text(kMkDistance), "Distance");
+  EXPECT_FALSE(site1.IsEnabled(kMkUndo)) << "nothing to undo yet";
+  EXPECT_FALSE(site1.IsEnabled(kMkCancelApproval));
+  EXPECT_EQ(site1.FocusId(), kMkLoadTrace);
+  // Forward from Load Trace, passing the disabled buttons, round to Load Trace; and back.
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < 9; ++i) {
+    site1.Key(platform::kVkTab);
+    order.push_back(site1.FocusId());
+  }
+  EXPECT_EQ(order, (std::vector<int32_t>{kMkCondition, kMkLoadMaster, kMkSaveMaster, kMkApprove, kMkNext, kMkCancel,
+                                         kMkHelp, kMkDistance, kMkLoadTrace}));
+  site1.Key(platform::kVkTab, platform::kMkShift);
+  EXPECT_EQ(site1.FocusId(), kMkDistance);
+  site1.Click(kMkHelp);
+  ASSERT_EQ(help.Calls().size(), 1u);
+  EXPECT_EQ(help.Calls()[0].context, HelpContextTable[87]);
+
+  w->ShowPage(2);
+  WindowDriver::Drain();
+  EXPECT_EQ(site2.Text(kMkBack), "Back");
+  EXPECT_TRUE(site2.IsVisible(kMkBack));
+  EXPECT_EQ(site2.FocusId(), kMkLoadTrace);
 }
 
 TEST_F(MasterMkFixture, ReferenceIsSetByTheMajorityOfCores) {
