@@ -331,6 +331,27 @@ TEST_F(MasterMkFixture, PagesShowTheirButtonsInTabOrder) {
   EXPECT_EQ(site2.FocusId(), kMkLoadTrace);
 }
 
+TEST_F(MasterMkFixture, ANewReferencePointComposesTheMasterAgainAfterTheBroadcast) {
+  Define(4, false);
+  MasterMkEditWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  ReportData& r = *GlobalReportData();
+  ASSERT_EQ(r.RefSet[0], 0);
+  ASSERT_LT(gOtdrDataList->GetTrace(1)->Header->FixedPoints[FixedPointRef], 0);
+  const int32_t ref = PositionOfIndex(Fibre(0), 300);
+  ScriptedDialogs script;
+  ExpectCompose(script);
+  ASSERT_EQ(Lib().SetReferencePoint(ref), 1);
+  EXPECT_EQ(script.Pending(), 1u) << "not inside the broadcast of the trace that changed";
+  WindowDriver::Drain();
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(r.RefSet[0], 1);
+  EXPECT_EQ(r.RefPosition[0], ref);
+  EXPECT_EQ(w->SitePage(1).Traces().GetCount(), 4);
+  EXPECT_EQ(gOtdrDataList->GetTrace(1)->Header->FixedPoints[FixedPointRef], ref) << "every core read again with the REF";
+  EXPECT_TRUE(DialogDriver(w->SitePage(1)).IsEnabled(kMkUndo)) << "the master before the change can be had back";
+}
+
 TEST_F(MasterMkFixture, ReferenceIsSetByTheMajorityOfCores) {
   for (int32_t withRef : {4, 3}) {
     SCOPED_TRACE(withRef);
