@@ -15,6 +15,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "dialogs/ZeltoOpenDlg.h"
 #include "dialogs/ZeltoSaveDlg.h"
 #include "formats/DataFileRW.h"
@@ -33,6 +34,7 @@
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
 #include "report/ReportFlowHost.h"
+#include "ui/ZeltoDialog.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/MasterEditWindowTest.h"
 #include "tests/report/ReportFlowFakes.h"
@@ -263,13 +265,18 @@ TEST_F(MasterMkFixture, AutoDetectBuildsTheMasterAgainOnlyWhenAgreed) {
   for (int32_t answer : {platform::kIdCancel, platform::kIdOk}) {
     SCOPED_TRACE(answer);
     ScriptedDialogs script;
-    ScriptedMessageBoxes boxes;
-    boxes.Expect(Lib().JoinTexts(457, 450), answer);
+    ScriptedMessageBoxes none;
+    // The question is the program's message dialog.
+    const int32_t button = answer == platform::kIdOk ? kIdDlgOk : kIdDlgCancel;
+    script.Expect(kMessageDlgTemplateId, [button](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageDlgTextId), std::string(gZeltoLib->JoinTexts(457, 450)));
+      EXPECT_TRUE(m.IsVisible(kIdDlgHelp));
+      m.Click(button);
+    }, button);
     if (answer == platform::kIdOk) ExpectCompose(script);
     w->AutoDetect();
     WindowDriver::Drain();
     EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(boxes.Pending(), 0u);
     if (answer == platform::kIdCancel) EXPECT_EQ(master->UsedEventCount(), 3) << "declined: the edit stays";
   }
   EXPECT_EQ(master->UsedEventCount(), 4) << "composed from the cores again";
