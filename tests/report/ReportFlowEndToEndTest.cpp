@@ -26,6 +26,8 @@
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
 #include "report/ReportFlowHost.h"
+#include "tables/TotalTableEdit.h"
+#include "tables/TteData.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
@@ -382,6 +384,61 @@ TEST_F(ReportFlowEndToEnd, LsaAndTpaWhileAReportRunsGoToTheOpenMasterWindow) {
   WindowDriver::Drain();
   EXPECT_EQ(Settings().ReportRunning, 0);
   EXPECT_FALSE(offered(CmLsaId)) << "after the run there is no current trace";
+}
+
+TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
+  CableOptions options;
+  options.Cores = 12;
+  Cable cable(options);
+  cable.UseReferenceDistanceMethod();
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  gReportFlow->SetHost(&host);
+  host.define = [&](ReportData& copy) { return DefineFromCable(cable, copy); };
+  host.select = [](ReportData& r, int32_t mode) {
+    r.SetMasterMode(mode, MasterMethodReferenceDistance);
+    return 1;
+  };
+  std::unique_ptr<ReportData> serial;
+  host.confirm = [&](ReportData& r) {
+    serial = std::make_unique<ReportData>(&r);
+    return 1;
+  };
+  host.totalTable = [&] { host.totalTableResult = ProgramReportFlowHost().OpenTotalTable(); };
+  Settings().EventEditMode = 0;
+  ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+  ASSERT_TRUE(host.open[0]);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
+      WindowDriver w(d.Target());
+      for (int32_t pass = 0; pass < 1000000 && w.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
+    }, 1);
+    ScriptedMessageBoxes boxes;  // none
+    host.CloseMaster(0, 1);
+    WindowDriver::Drain();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+  }
+  auto* editor = dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild());
+  ASSERT_NE(editor, nullptr) << "the editor is shown";
+  EXPECT_TRUE(editor->IsWindowVisible());
+  EXPECT_EQ(Settings().ReportRunning, 1);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{true, true, true}));
+  // The editor works on a copy of the calculated report: every core's values as a serial run
+  // finds them.
+  ASSERT_TRUE(serial);
+  serial->CalculateAll();
+  EXPECT_EQ(Difference(OutcomeOf(editor->GetTteData().GetReportData()), OutcomeOf(*serial)), "");
+  EXPECT_NE(&editor->GetTteData().GetReportData(), GlobalReportData());
+
+  // Cancel in the editor ends the report.
+  editor->GetTteData().Notify(TteNotifyCancel);
+  WindowDriver::Drain();
+  EXPECT_EQ(dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild()), nullptr) << "the editor is gone";
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(TotalTableOffered(frame));
+  EXPECT_EQ(Settings().EventEditMode, 0);
 }
 
 }  // namespace
