@@ -254,6 +254,16 @@ bool TotalTableOffered(ZeltoFrame& frame) {
   return offered;
 }
 
+// The fakes in force on the cable: its data files defined, the Reference Distance method chosen.
+void UseCable(ClientHost& host, Cable& cable) {
+  gReportFlow->SetHost(&host);
+  host.define = [&cable](ReportData& copy) { return DefineFromCable(cable, copy); };
+  host.select = [](ReportData& r, int32_t mode) {
+    r.SetMasterMode(mode, MasterMethodReferenceDistance);
+    return 1;
+  };
+}
+
 TEST_F(ReportFlowEndToEnd, EveryWayATotalTableRunEndsUngreysTheMenus) {
   Cable cable(CableOptions{});
   cable.UseReferenceDistanceMethod();
@@ -354,12 +364,7 @@ TEST_F(ReportFlowEndToEnd, LsaAndTpaWhileAReportRunsGoToTheOpenMasterWindow) {
   cable.UseReferenceDistanceMethod();
   ZeltoFrame& frame = *gMdiClient->Frame();
   ClientHost host;
-  gReportFlow->SetHost(&host);
-  host.define = [&](ReportData& copy) { return DefineFromCable(cable, copy); };
-  host.select = [](ReportData& r, int32_t mode) {
-    r.SetMasterMode(mode, MasterMethodReferenceDistance);
-    return 1;
-  };
+  UseCable(host, cable);
   ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
   ASSERT_TRUE(host.open[0]);
   platform::ToolBar& bar = *frame.GetToolBar();
@@ -393,12 +398,7 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
   cable.UseReferenceDistanceMethod();
   ZeltoFrame& frame = *gMdiClient->Frame();
   ClientHost host;
-  gReportFlow->SetHost(&host);
-  host.define = [&](ReportData& copy) { return DefineFromCable(cable, copy); };
-  host.select = [](ReportData& r, int32_t mode) {
-    r.SetMasterMode(mode, MasterMethodReferenceDistance);
-    return 1;
-  };
+  UseCable(host, cable);
   std::unique_ptr<ReportData> serial;
   host.confirm = [&](ReportData& r) {
     serial = std::make_unique<ReportData>(&r);
