@@ -34,7 +34,7 @@ class ZeltoPageNumDlg : public ZeltoDialog {
   void ApplyEnabling();
   // The number of an edit within 1..999 after adding step; an empty edit gives 1.
   void SettleNumber(platform::Edit& edit, int32_t step);
-  void CmOk();
+  void CmOk() override;
 
   ReportData* report_;
   int32_t mode_ = 0;

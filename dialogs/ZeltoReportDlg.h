@@ -42,7 +42,7 @@ class ZeltoReportDlg : public ZeltoDialog {
  private:
   void ApplyRangeChoice();
   int32_t ReadPage(const platform::Edit& edit, int32_t step) const;
-  void CmOk();
+  void CmOk() override;
 
   ReportData* report_;
   int32_t mode_ = 0;
