@@ -233,7 +233,12 @@ void ReportPrint::Paint(platform::Dc& dc, bool, const platform::Rect& rect) {
 }
 
 void ReportPrint::Text(platform::Dc& dc, int32_t x, int32_t y, const char* text) const {
-  gZeltoLib->DrawCellText(dc, x, y, text, false, -1);
+  // Blanks around a text print nothing; the printer is spared a glyph for each.
+  int32_t lead = 0;
+  while (text[lead] == ' ') ++lead;
+  int32_t n = Length(text + lead);
+  while (n > 0 && text[lead + n - 1] == ' ') --n;
+  if (n > 0) gZeltoLib->DrawCellText(dc, x + lead * w_, y, text + lead, false, n);
 }
 
 void ReportPrint::CentredText(platform::Dc& dc, int32_t centre, int32_t y, const char* text, bool roundUp) const {
