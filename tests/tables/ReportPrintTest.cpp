@@ -397,7 +397,10 @@ TEST_F(ReportPrintPages, AThirdStandardValueMovesTheLimitsOntoALastPage) {
   for (int32_t p = 0; p < 3; ++p) pages.push_back(Runs(NextPage()));
   EXPECT_EQ(MaxPage(), 3);
   for (int32_t p = 0; p < 3; ++p) EXPECT_NE(Find(pages[p], std::to_string(10 + p), 0), nullptr) << p;
-  // Table pages: 40 rows, no box.
+  // Table pages: 40 rows (A3 has five heading rows), no box.
+  EXPECT_NE(Find(pages[0], "N40", kY0 + 44 * kH), nullptr);
+  EXPECT_EQ(Find(pages[0], "N41"), nullptr);
+  EXPECT_NE(Find(pages[1], "N41", kY0 + 5 * kH), nullptr);
   EXPECT_EQ(Find(pages[0], "Fusible loss(dB)"), nullptr);
   // The summary: heading, slot 0, slot 1 with its return-loss row, slot 3 with its own.
   const auto& summary = pages[2];
