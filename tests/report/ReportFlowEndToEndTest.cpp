@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "dialogs/ZeltoReportDlg.h"
 #include "core/ZeltoAppData.h"
 #include "platform/MdiChild.h"
 #include "platform/Menu.h"
@@ -31,9 +32,11 @@
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
+#include "tests/support/PdfTools.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
 #include "ui/ZeltoCommands.h"
+#include "ui/ZeltoDialog.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -405,6 +408,14 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
     return 1;
   };
   host.totalTable = [&] { host.totalTableResult = ProgramReportFlowHost().OpenTotalTable(); };
+  ReportData& global = *GlobalReportData();
+  global.SetTableTitle("Cable 12 acceptance");
+  global.SetTableItem(0, 1);
+  global.SetItemValue(1, "Depot 4");
+  global.SetRequirePrint(1);
+  global.SetTtmChkPage(1);
+  global.SetTtmChkChapter(1);
+  global.SetTtmChapterNum(3);
   Settings().EventEditMode = 0;
   ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
   ASSERT_TRUE(host.open[0]);
@@ -430,6 +441,27 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
   serial->CalculateAll();
   EXPECT_EQ(Difference(OutcomeOf(editor->GetTteData().GetReportData()), OutcomeOf(*serial)), "");
   EXPECT_NE(&editor->GetTteData().GetReportData(), GlobalReportData());
+
+  // The editor's printout of its copy on the PDF printer: the header, the limits and the
+  // numbered page.
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+  const std::string pdf = cable.FilePath(0, 0) + ".pdf";
+  {
+    ScriptedDialogs script;
+    script.Expect(kReportDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+    platform::testing::ScriptedPrinterDialogs printerDialogs;
+    platform::testing::PrinterDialogAnswer answer;
+    answer.file = pdf;
+    printerDialogs.Expect(platform::testing::PrinterDialog::FileName, answer);
+    EXPECT_EQ(gMdiClient->PrintReport(editor->GetTteData().GetReportData()), 1);
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  EXPECT_EQ(testing_support::PdfPageCount(pdf), 1);
+  std::string compact;
+  for (char c : testing_support::PdfText(pdf))
+    if (c != ' ') compact += c;
+  for (const char* e : {"Cable12acceptance", "Depot4", "Limits", "Average", "\n3-1\n"})
+    EXPECT_NE(compact.find(e), std::string::npos) << e << " in\n" << compact;
 
   // Cancel in the editor ends the report.
   editor->GetTteData().Notify(TteNotifyCancel);
