@@ -111,8 +111,8 @@ TteOperate::TteOperate(TteClient& parent, TteData& data)
   // Without a usable printer there is nothing to print on or set up for the editor's life.
   if (!gMdiClient || !gMdiClient->IsPrinterReady())
     for (int32_t i = 0; i < kTteOperateSlots; ++i)
-      if (slots_[i].id == kTtePrintout || slots_[i].id == kTtePrinterSetup) controls_[i]->SetStyle(
-          controls_[i]->Style() | platform::kWsDisabled);
+      if (slots_[i].id == kTtePrintout || slots_[i].id == kTtePrinterSetup)
+        controls_[i]->SetStyle(controls_[i]->Style() | platform::kWsDisabled);
 }
 
 platform::Extent TteOperate::GetExtent() const { return {14 * cw_ + 8, slots_[kTteOperateSlots - 1].place.bottom}; }

@@ -34,6 +34,7 @@
 #include "tests/tables/TteEditorHost.h"
 #include "tests/tables/TteTestReport.h"
 #include "ui/ZeltoApp.h"
+#include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
 namespace {
@@ -78,6 +79,10 @@ class TteOperatePanel : public tte_testing::ProgramFixture {
  protected:
   void SetUp() override {
     ProgramFixture::SetUp();
+    // Room for the whole panel, so that a click on any button lands on it on a real screen too.
+    const int32_t ch = gZeltoResource->GetCellHeight(0);
+    gMdiClient->Frame()->MoveWindow(0, 0, 100 * gZeltoResource->GetCellWidth(0), 48 * ch);
+    WindowDriver::Drain();
     ReportData& r = Global();
     tte_testing::Shape(r, kCores, kEvents);
     // 0.00 to 1.10 dB: nothing above the limit of 1.60.
@@ -305,6 +310,45 @@ TEST_F(TteOperatePanel, CsvStoreAsksBeforeReplacingAndAFailedWriteKeepsTheOldFil
     DialogDriver(Panel()).Click(kTteCsvStore);
   }
   EXPECT_EQ(testing_support::ReadFileBytes(path), "old table");
+}
+
+TEST_F(TteOperatePanel, TheSummaryModeChangesTheRowsOfAPageAndTheListFollowsTheCopy) {
+  tte_testing::Shape(Global(), 100, 4);
+  Global().SetRequirePrint(1);  // 32 cores a page: 4 pages
+  ASSERT_NE(Open(), nullptr);
+  auto* grid = dynamic_cast<TtePreview*>(editor_->GetClient().GetPreview());
+  ASSERT_NE(grid, nullptr);
+  const int32_t rowH = Data().GetRowHeight();
+  EXPECT_EQ(grid->GetFiberNum().ContentExtent().cy, 32 * rowH + 1);
+  Data().SetPage(3);
+  {
+    ScriptedDialogs script;
+    script.Expect(kRptRequireDlgTemplateId, [](DialogDriver& d) {
+      d.Click(kRptRequireSummary);
+      d.Click(kIdDlgCancel);
+    }, 2);
+    script.Expect(kRptRequireCalcModeDlgTemplateId, [](DialogDriver& d) {
+      d.Check(kRptCalcModePrintout, false);
+      d.Click(kIdDlgOk);
+    }, 1);
+    DialogDriver(Panel()).Click(kTteLimits);
+  }
+  EXPECT_EQ(Copy().GetCoresPerPage(), 40);
+  EXPECT_EQ(Global().GetCoresPerPage(), 32) << "until End";
+  EXPECT_EQ(grid->GetFiberNum().ContentExtent().cy, 40 * rowH + 1) << "the core column holds 40 rows";
+  EXPECT_EQ(Data().GetPageCount(), 3);
+  EXPECT_EQ(Data().GetPageNumber(), 2) << "the fourth page is gone: the last one instead";
+  {
+    ScriptedDialogs script;
+    script.ExpectWindow("PageListDlg", [](DialogDriver& d) {
+      auto& list = dynamic_cast<PageListDlg&>(d.Target());
+      EXPECT_EQ(list.Pane().Entries().size(), 3u) << "the pages of the copy";
+      EXPECT_FALSE(d.IsVisible(kPageListFirstLine + 3));
+      d.Click(kPageListFirstLine + 2);
+    }, 1);
+    DialogDriver(Panel()).Click(kTteList);
+  }
+  EXPECT_EQ(Data().GetPageNumber(), 2);
 }
 
 TEST_F(TteOperatePanel, EndToEndIdEntryListLimitsCsvAndEnd) {
