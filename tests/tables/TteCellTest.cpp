@@ -281,8 +281,9 @@ TEST(TteCellStore, EditsOfTheReferenceColumnsReachOnlyTheirCoreAndSite) {
 
 TEST(TteCellJudgement, RedCellsAreTheCellsTheNgCountCounts) {
   // Every format, cells on both sides of their limits: the cells judged NG on a page sum to
-  // the page's count.
-  for (int32_t format = 0; format < 4; ++format) {
+  // the page's count. A REF1 that is no connector shows "*" for its reflection and is not counted.
+  for (int32_t trial = 0; trial < 8; ++trial) {
+    const int32_t format = trial % 4;
     ReportData r;
     Shape(r, 45, 12);
     r.SetTableFormat(format);
@@ -290,7 +291,7 @@ TEST(TteCellJudgement, RedCellsAreTheCellsTheNgCountCounts) {
     r.SetTableRefMeasurement(1);
     r.GetRefTrace(0)->Header->FixedPoints[FixedPointRef] = 1000;
     r.GetRefTrace(1)->Header->FixedPoints[FixedPointRef] = 1000;
-    r.RefIsConnector[0] = 1;
+    r.RefIsConnector[0] = trial < 4 ? 1 : 0;
     r.RefColumnType[1] = 5;
     for (int32_t e = 0; e < 11; ++e) {
       r.Event[e].Connector[0] = e % 3 == 0 ? 1 : 0;
@@ -319,10 +320,11 @@ TEST(TteCellJudgement, RedCellsAreTheCellsTheNgCountCounts) {
         for (int32_t j = 0; j < 8; ++j)
           if (IsTteCellNg(r, TteCellAt(r, p.ColumnPage * columnsPerPage, p.RowPage * r.GetCoresPerPage(), j, row)))
             ++red;
-      EXPECT_EQ(red, r.CountNgOnPage(p)) << "format " << format << " page " << page << (two ? " (A2/A3)" : "");
+      EXPECT_EQ(red, r.CountNgOnPage(p)) << "format " << format << " REF1 connector " << r.RefIsConnector[0]
+                                         << " page " << page << (two ? " (A2/A3)" : "");
       total += red;
     }
-    EXPECT_GT(total, 10) << format;
+    EXPECT_GT(total, 10) << trial;
   }
 }
 
