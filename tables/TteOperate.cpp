@@ -11,6 +11,7 @@
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "dialogs/FileDialogRequest.h"
+#include "dialogs/ZeltoPageNumDlg.h"
 #include "dialogs/ZeltoSaveDlg.h"
 #include "platform/Cursor.h"
 #include "platform/Files.h"
@@ -244,13 +245,15 @@ void TteOperate::CmCsvStore() {
   r.WriteCsvFile(path.c_str());
 }
 
-void TteOperate::CmPrintout() {}
+void TteOperate::CmPrintout() {
+  if (gMdiClient) gMdiClient->PrintReport(GetReportData());
+}
 
 void TteOperate::CmPrinterSetup() {
   if (gZeltoApp) gZeltoApp->GetPrinter().Setup(this);
 }
 
-void TteOperate::CmPageNo() {}
+void TteOperate::CmPageNo() { ZeltoPageNumDlg(this, &GetReportData(), kPageNumDlgTemplateId).Execute(); }
 
 void TteOperate::CmEnd() {
   if (gReportFlow) gReportFlow->SetChangeState(0);

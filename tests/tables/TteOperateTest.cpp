@@ -11,6 +11,8 @@
 #include "core/GlobalObject.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
+#include "dialogs/ZeltoPageNumDlg.h"
+#include "dialogs/ZeltoReportDlg.h"
 #include "dialogs/ZeltoSaveDlg.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
@@ -30,6 +32,7 @@
 #include "tables/TotalTableEdit.h"
 #include "tables/TteOperate.h"
 #include "tables/TtePreview.h"
+#include "tests/support/PdfTools.h"
 #include "tests/support/TestFiles.h"
 #include "tests/tables/TteEditorHost.h"
 #include "tests/tables/TteTestReport.h"
@@ -43,6 +46,8 @@ using platform::testing::DialogDriver;
 using platform::testing::ScriptedDialogs;
 using platform::testing::ScriptedMessageBoxes;
 using platform::testing::WindowDriver;
+
+constexpr int32_t kPageNumberCheck = 2781;  // "Page number addition"
 
 TEST(TteOperateLayout, SlotsStackDownThePanelWithTheirGaps) {
   struct Case {
@@ -263,6 +268,42 @@ TEST_F(TteOperatePanel, PrinterSetupRunsTheSetUpDialogOfTheProgramsPrinter) {
   DialogDriver(Panel()).Click(kTtePrinterSetup);
   EXPECT_EQ(dialogs.Pending(), 0u);
   EXPECT_TRUE(gZeltoApp->GetPrinter().IsLandscape());
+}
+
+TEST_F(TteOperatePanel, PrintoutAndPageNoWorkOnTheWorkingCopy) {
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+  Global().SetTtmChkPage(0);
+  ASSERT_NE(Open(), nullptr);
+  Copy().SetItemValue(Copy().GetTableItem(0), "Harbour Road");
+
+  // Page No.: the numbering of the copy; the button's result changes nothing else.
+  {
+    ScriptedDialogs script;
+    script.Expect(kPageNumDlgTemplateId, [](DialogDriver& d) {
+      EXPECT_FALSE(d.IsChecked(kPageNumberCheck));
+      d.Click(kPageNumberCheck);
+      d.Click(kIdDlgOk);
+    }, 1);
+    DialogDriver(Panel()).Click(kTtePageNo);
+  }
+  EXPECT_EQ(Copy().GetTtmChkPage(), 1);
+  EXPECT_EQ(Global().GetTtmChkPage(), 0);
+
+  // Printout: the print dialog, then the copy's pages on the PDF printer.
+  const std::string pdf = dir_.File("table.pdf");
+  {
+    ScriptedDialogs script;
+    script.Expect(kReportDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+    platform::testing::ScriptedPrinterDialogs printer;
+    platform::testing::PrinterDialogAnswer answer;
+    answer.file = pdf;
+    printer.Expect(platform::testing::PrinterDialog::FileName, answer);
+    DialogDriver(Panel()).Click(kTtePrintout);
+    EXPECT_EQ(printer.Pending(), 0u);
+  }
+  const std::string text = testing_support::PdfText(pdf);
+  EXPECT_NE(text.find("Harbour Road"), std::string::npos) << text;
+  EXPECT_EQ(testing_support::PdfPageCount(pdf), 2);
 }
 
 TEST_F(TteOperatePanel, CsvStoreAsksBeforeReplacingAndAFailedWriteKeepsTheOldFile) {
