@@ -264,7 +264,9 @@ TEST_F(TteOperatePanel, APrinterInErrorDisablesPrintoutAndPrinterSetup) {
 TEST_F(TteOperatePanel, PrinterSetupRunsTheSetUpDialogOfTheProgramsPrinter) {
   ASSERT_NE(Open(), nullptr);
   platform::testing::ScriptedPrinterDialogs dialogs;
-  dialogs.Expect(platform::testing::PrinterDialog::Setup, {.ok = true, .landscape = true});
+  platform::testing::PrinterDialogAnswer answer;
+  answer.landscape = true;
+  dialogs.Expect(platform::testing::PrinterDialog::Setup, answer);
   DialogDriver(Panel()).Click(kTtePrinterSetup);
   EXPECT_EQ(dialogs.Pending(), 0u);
   EXPECT_TRUE(gZeltoApp->GetPrinter().IsLandscape());
