@@ -13,6 +13,8 @@
 #include "core/GlobalObject.h"
 #include "dialogs/ZeltoReportDlg.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoLib.h"
+#include "platform/Files.h"
 #include "platform/MdiChild.h"
 #include "platform/Menu.h"
 #include "platform/ToolBar.h"
@@ -29,6 +31,7 @@
 #include "report/ReportFlowHost.h"
 #include "tables/TotalTableEdit.h"
 #include "tables/TteData.h"
+#include "tables/TteOperate.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
@@ -394,7 +397,7 @@ TEST_F(ReportFlowEndToEnd, LsaAndTpaWhileAReportRunsGoToTheOpenMasterWindow) {
   EXPECT_FALSE(offered(CmLsaId)) << "after the run there is no current trace";
 }
 
-TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
+TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuThroughTheEditorsPrintoutCsvAndEnd) {
   CableOptions options;
   options.Cores = 12;
   Cable cable(options);
@@ -416,6 +419,8 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
   global.SetTtmChkPage(1);
   global.SetTtmChkChapter(1);
   global.SetTtmChapterNum(3);
+  const std::string csv = cable.FilePath(0, 0) + ".csv";
+  global.SetCsvFile(csv.c_str());
   Settings().EventEditMode = 0;
   ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
   ASSERT_TRUE(host.open[0]);
@@ -442,9 +447,11 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
   EXPECT_EQ(Difference(OutcomeOf(editor->GetTteData().GetReportData()), OutcomeOf(*serial)), "");
   EXPECT_NE(&editor->GetTteData().GetReportData(), GlobalReportData());
 
-  // The editor's printout of its copy on the PDF printer: the header, the limits and the
+  // Printout from the editor's panel, on the PDF printer: the header, the limits and the
   // numbered page.
   ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+  auto* panel = dynamic_cast<TteOperate*>(editor->GetClient().GetOperate());
+  ASSERT_NE(panel, nullptr);
   const std::string pdf = cable.FilePath(0, 0) + ".pdf";
   {
     ScriptedDialogs script;
@@ -453,8 +460,9 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
     platform::testing::PrinterDialogAnswer answer;
     answer.file = pdf;
     printerDialogs.Expect(platform::testing::PrinterDialog::FileName, answer);
-    EXPECT_EQ(gMdiClient->PrintReport(editor->GetTteData().GetReportData()), 1);
+    DialogDriver(*panel).Click(kTtePrintout);
     EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(printerDialogs.Pending(), 0u);
   }
   EXPECT_EQ(testing_support::PdfPageCount(pdf), 1);
   std::string compact;
@@ -463,14 +471,35 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuToTheRealEditorAndBack) {
   for (const char* e : {"Cable12acceptance", "Depot4", "Limits", "Average", "\n3-1\n"})
     EXPECT_NE(compact.find(e), std::string::npos) << e << " in\n" << compact;
 
-  // Cancel in the editor ends the report.
-  editor->GetTteData().Notify(TteNotifyCancel);
+  // CSV Store to the report's CSV file.
+  {
+    ScriptedDialogs script;
+    script.Expect(gZeltoLib->ResourceIdOf(37), [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+    ScriptedMessageBoxes boxes;  // a new file: nothing asked
+    DialogDriver(*panel).Click(kTteCsvStore);
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  ASSERT_TRUE(platform::FileExists(csv.c_str()));
+
+  // End installs the edited copy and ends the report.
+  DialogDriver(*panel).Click(kTteEnd);
   WindowDriver::Drain();
   EXPECT_EQ(dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild()), nullptr) << "the editor is gone";
   EXPECT_EQ(Settings().ReportRunning, 0);
   EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(TotalTableOffered(frame));
   EXPECT_EQ(Settings().EventEditMode, 0);
+  // The report now holds the table the editor ended with: the stored CSV is its CSV, a row
+  // for every core under its name, and its values are the calculation's.
+  EXPECT_EQ(Difference(OutcomeOf(*GlobalReportData()), OutcomeOf(*serial)), "");
+  std::string expected;
+  ASSERT_EQ(GlobalReportData()->WriteCsv(expected, *gZeltoLib), 1);
+  const std::string stored = testing_support::ReadFileBytes(csv);
+  EXPECT_EQ(stored, expected);
+  for (int32_t core = 0; core < 12; ++core) {
+    const std::string name = GlobalReportData()->GetCoreName(core);
+    EXPECT_NE(stored.find("\n" + name + ","), std::string::npos) << name << " in\n" << stored;
+  }
 }
 
 }  // namespace
