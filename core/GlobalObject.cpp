@@ -41,7 +41,8 @@ int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 
 void ShowReportError(const char* text) {
   if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
 }
-int32_t ReportModeFromFlow() { return gReportFlow ? gReportFlow->GetMode() : 0; }
+// Installed into the library only while the controller exists.
+int32_t ReportModeFromFlow() { return gReportFlow->GetMode(); }
 
 }  // namespace
 

@@ -529,7 +529,7 @@ bool MakeMasterWindow::EvCommand(int32_t id) {
     case kMmHelp: owner_.DoCommand(MasterEditWindow::CmdHelp); return true;
     case kMmMarker:
       owner_.DoCommand(MasterEditWindow::CmdMarker);
-      if (gReportFlow) gReportFlow->SetChangeState(3);
+      gReportFlow->SetChangeState(3);
       return true;
     default: break;
   }

@@ -46,7 +46,6 @@ void WarnInUse() {
 
 // Every automatic re-allocation starts the master set-up over.
 void FilesChanged() {
-  if (!gReportFlow) return;
   gReportFlow->SetStep(0);
   gReportFlow->SetChangeState(2);
 }

@@ -590,7 +590,7 @@ void MakeReportWindow::Finish() {
     }
     gReportDlg->Command(0);
   }
-  if (!gReportFlow || gReportFlow->GetStep() == 0 || gReportFlow->GetChangeState() == 2)
+  if (gReportFlow->GetStep() == 0 || gReportFlow->GetChangeState() == 2)
     for (int32_t n = 0; n < kResetMasterEvents; ++n) data_->Event[n].Init();
 }
 

@@ -55,7 +55,7 @@ constexpr int32_t kClearHelpTopic = 79;
 
 const char* Text(int32_t id) { return gZeltoLib ? gZeltoLib->GetText(id) : ""; }
 
-int32_t ReportMode() { return gReportFlow ? gReportFlow->GetMode() : 0; }
+int32_t ReportMode() { return gReportFlow->GetMode(); }
 
 // At most six characters of the field, as a number; an empty field is 1.
 int32_t ReadNumber(const std::string& text) {
@@ -316,15 +316,15 @@ void MakeReportDataWindow::Apply() {
   if (ReportMode() == 1) r.SetWaveMeasMode(r.GetMeasMode());
   else r.SetTableMeasMode(r.GetMeasMode());
 
-  int32_t state = gReportFlow ? gReportFlow->GetChangeState() : 0;
+  int32_t state = gReportFlow->GetChangeState();
   if (!(Values() == entry_)) {
     Changed = 1;
     for (int32_t site : {1, 2})
       if (gReportDlg) gReportDlg->SitePane(site)->CurrentRow = 0;
-    if (gReportFlow) gReportFlow->SetStep(0);
+    gReportFlow->SetStep(0);
     state = 2;
   }
-  if (gReportFlow) gReportFlow->SetChangeState(state);
+  gReportFlow->SetChangeState(state);
 
   if (gReportDlg) {
     gReportDlg->SelectPage(1);

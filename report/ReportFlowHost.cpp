@@ -55,16 +55,13 @@ class ProgramHost final : public ReportFlowHost {
   int32_t RunWaveLayout(ReportData&) override { return 2; }
 };
 
-// What the MDI client calls for a delivered command 900, on the run's controller.
+// What the MDI client calls for a delivered command 900, on the run's controller. Installed
+// only while the global object holds the controller.
 class FlowStepper final : public ReportStepper {
  public:
-  void NextStep() override {
-    if (gReportFlow) gReportFlow->NextStep();
-  }
-  void CancelReport() override {
-    if (gReportFlow) gReportFlow->CancelReport();
-  }
-  bool MasterHasTraces() const override { return gReportFlow && gReportFlow->MasterHasTraces() == 1; }
+  void NextStep() override { gReportFlow->NextStep(); }
+  void CancelReport() override { gReportFlow->CancelReport(); }
+  bool MasterHasTraces() const override { return gReportFlow->MasterHasTraces() == 1; }
 };
 
 FlowStepper g_stepper;

@@ -52,7 +52,7 @@ RptAutoCalcOkDlg::RptAutoCalcOkDlg(platform::Window* parent, ReportData* data)
 void RptAutoCalcOkDlg::SetupWindow() {
   ZeltoDialog::SetupWindow();
   ApplyTemplateTexts(*this);
-  const int32_t mode = gReportFlow && gReportFlow->GetMode() == ReportModeWavePrint ? 1 : 0;
+  const int32_t mode = gReportFlow->GetMode() == ReportModeWavePrint ? 1 : 0;
   const bool markers = data_ && data_->GetMasterMode(mode) != MasterMethodReferenceDistance;
   if (markers) {
     SetItemText(*this, kFirstLine, "");

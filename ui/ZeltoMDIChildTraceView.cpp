@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ScreenMetrics.h"
+#include "report/ReportFlow.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/TraceViewGraph.h"
@@ -209,8 +210,8 @@ void FILButton::Clicked() {
   gZeltoLib->ApplyApproximation(on, 1);
   if (t->UsedEventCount() == 0) return;
   if (gAppData && gAppData->ReportRunning == 1) {
-    // A running report keeps the analysis setting itself; its controller takes it over when
-    // it exists.
+    // A running report keeps the analysis setting itself and analyses its masters again.
+    gReportFlow->SetAnalysisSetting(on);
     return;
   }
   gZeltoLib->RunAutoSearch(1);

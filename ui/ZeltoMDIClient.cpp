@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t kMaxOpenedFiles = 10;
 constexpr int32_t kTitleTextLength = 32;
-constexpr char kRemoteProgram[] = "REMOTE.EXE";
 
 ReportStepper* g_reportStepper = nullptr;
 
@@ -256,9 +255,14 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmEventCommentId, &C::CmEventComment, &C::CeEventComment},
       {CmLsaId, &C::CmLsa, &C::CeApproximation},
       {CmTpaId, &C::CmTpa, &C::CeApproximation},
+      // Report (the whole menu is greyed while a report runs)
+      {CmTotalTableId, &C::CmTotalTable},
+      {CmWaveformPrintId, &C::CmWaveformPrint},
+      {CmTotalTableLayoutId, &C::CmTotalTableLayout},
+      {CmPageSetupId, &C::CmPageSetup},
       // Without a menu item or button
       {CmReportStepId, &C::CmReportStep},
-      {CmRemoteId, nullptr, &C::CeRemote},
+      {CmRemoteId, &C::CmRemote, &C::CeRemote},
       {CmLanguageEnglishId, &C::CmLanguageEnglish, &C::CeLanguage},
       {CmLanguageJapaneseId, &C::CmLanguageJapanese, &C::CeLanguage},
       {CmLanguageUserId, &C::CmLanguageUser, &C::CeLanguage},
@@ -515,11 +519,6 @@ void ZeltoMDIClient::CeApproximation(platform::CommandEnabler& ce) {
   } else {
     ce.Enable(t != nullptr);
   }
-}
-
-void ZeltoMDIClient::CeRemote(platform::CommandEnabler& ce) {
-  const std::string dir = gGlobalObject ? gGlobalObject->GetProgramDirectory() : "";
-  ce.Enable(!dir.empty() && platform::FileExists(platform::JoinPath(dir, kRemoteProgram).c_str()));
 }
 
 void ZeltoMDIClient::CeLanguage(platform::CommandEnabler& ce) {

@@ -90,6 +90,14 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmReportStep();
   void CmNothing() {}
 
+  // ---- The Report menu and the remote-control program (ZeltoMDIClientReportMenu.cpp).
+  void CmTotalTable();
+  void CmWaveformPrint();
+  void CmTotalTableLayout();
+  void CmPageSetup();
+  // Starts the remote-control program with the language number as its one argument.
+  void CmRemote();
+
   // ---- The tool bar's commands on the current trace (ZeltoMDIClientToolBar.cpp). Each asks
   // its own enabler first and does nothing when it would be greyed.
   void CmMarker1();
@@ -237,3 +245,6 @@ bool CanDeleteEvent(const ZeltoOtdrData* trace, int32_t eventEditMode);
 // (both ends) steps from the edited event even when the cursor is elsewhere.
 int32_t PreviousEventIndex(const ZeltoOtdrData& trace);
 int32_t NextEventIndex(const ZeltoOtdrData& trace, int32_t twoTraceMode);
+// The remote-control program in the program directory that may run: "REMOTE.EXE" in any case
+// of letters, else "remote"; empty when there is none.
+std::string RemoteProgramPath(const char* programDirectory);

@@ -171,7 +171,7 @@ void ZeltoMDIClient::SwitchApproximation(int32_t id, int32_t method) {
   if (!CommandAllowed(id)) return;
   if (gAppData && gAppData->ReportRunning == 1) {
     // The report's masters are analysed again by the report itself.
-    if (gReportFlow) gReportFlow->SetAnalysisThreshold(method);
+    gReportFlow->SetAnalysisThreshold(method);
   } else if (gZeltoLib) {
     gZeltoLib->SetApproximation(method, 1);
     gZeltoLib->RunAutoSearch(1);

@@ -1,6 +1,7 @@
 // Starting programs and keeping to one instance, each checked across real processes: the test
 // program starts itself again to run one of the disabled child tests below.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/SingleInstance.h"
+#include "platform/testing/ProgramRecorder.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -173,6 +175,31 @@ TEST(PlatformStartProgram, AProgramThatCannotStartIsReported) {
   EXPECT_FALSE(platform::StartProgram(dir.File("plain.txt").c_str(), {}));
   EXPECT_FALSE(platform::StartProgram("", {}));
   EXPECT_FALSE(platform::StartProgram(SelfPath().c_str(), {"\x82"}));  // a cut double-byte character
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformStartProgram, ExecutableFilesAndTheRecorder) {
+  testing_support::TempDir dir;
+  testing_support::WriteFileBytes(dir.File("run"), "#!/bin/sh\n");
+  testing_support::WriteFileBytes(dir.File("plain"), "text");
+  ASSERT_EQ(chmod(dir.File("run").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.File("plain").c_str(), 0644), 0);
+  struct Case { std::string path; bool executable; };
+  const Case kCases[] = {{dir.File("run"), true}, {dir.File("plain"), false}, {dir.File("missing"), false},
+                         {dir.Path(), false}, {"", false}};
+  for (const auto& c : kCases) EXPECT_EQ(platform::IsExecutableFile(c.path.c_str()), c.executable) << c.path;
+
+  platform::testing::ScopedProgramRecorder recorder;
+  EXPECT_TRUE(platform::StartProgram(dir.File("run").c_str(), {"1", "a b"}));
+  recorder.Fail();
+  EXPECT_FALSE(platform::StartProgram(dir.File("run").c_str(), {}));
+  ASSERT_EQ(recorder.Calls().size(), 2u);
+  EXPECT_EQ(recorder.Calls()[0].path, dir.File("run"));
+  EXPECT_EQ(recorder.Calls()[0].arguments, (std::vector<std::string>{"1", "a b"}));
+  EXPECT_TRUE(recorder.Calls()[1].arguments.empty());
 }
 
 }  // namespace

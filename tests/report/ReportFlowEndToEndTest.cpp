@@ -5,14 +5,19 @@
 // are real.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "dialogs/ZeltoReportDlg.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoLib.h"
+#include "platform/Files.h"
 #include "platform/MdiChild.h"
 #include "platform/Menu.h"
+#include "platform/ToolBar.h"
 #include "platform/Window.h"
 #include "platform/testing/MenuDriver.h"
 #include "platform/testing/PrinterSeam.h"
@@ -24,11 +29,17 @@
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
 #include "report/ReportFlowHost.h"
+#include "tables/TotalTableEdit.h"
+#include "tables/TteData.h"
+#include "tables/TteOperate.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
+#include "tests/support/PdfTools.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
+#include "ui/ZeltoCommands.h"
+#include "ui/ZeltoDialog.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -90,6 +101,24 @@ std::vector<bool> GreyTitles(ZeltoFrame& frame) {
   return grey;
 }
 
+// The data-file definition as a user fills it for the cable: its files, settings and master.
+int32_t DefineFromCable(Cable& cable, ReportData& copy) {
+  ReportData source(&cable.Report());
+  copy.NumberOfCore = source.NumberOfCore;
+  copy.SetMeasMode(source.GetMeasMode());
+  copy.SetFileType(source.GetFileType());
+  copy.SetAnalysisSpliceLoss(source.GetAnalysisSpliceLoss());
+  copy.SetAnalysisReturnLoss(source.GetAnalysisReturnLoss());
+  copy.SetAnalysisEndOfFiber(source.GetAnalysisEndOfFiber());
+  for (int32_t site = 0; site < 2; ++site) {
+    copy.SetSiteDirectory(site, source.GetSiteDirectory(site));
+    for (int32_t core = 0; core < source.NumberOfCore; ++core)
+      copy.SetDataFileName(site, core, source.GetDataFileName(site, core));
+  }
+  static_cast<MasterFileData&>(copy) = static_cast<const MasterFileData&>(source);
+  return 1;
+}
+
 // The program started as the entry routine starts it: frame, MDI client, menu bar.
 class ReportFlowEndToEnd : public GlobalFixture {
  protected:
@@ -123,22 +152,7 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   ClientHost host;
   gReportFlow->SetHost(&host);
   // The definition fills the copy with the cable; the choice takes reference distances.
-  host.define = [&](ReportData& copy) {
-    ReportData source(&cable.Report());
-    copy.NumberOfCore = source.NumberOfCore;
-    copy.SetMeasMode(source.GetMeasMode());
-    copy.SetFileType(source.GetFileType());
-    copy.SetAnalysisSpliceLoss(source.GetAnalysisSpliceLoss());
-    copy.SetAnalysisReturnLoss(source.GetAnalysisReturnLoss());
-    copy.SetAnalysisEndOfFiber(source.GetAnalysisEndOfFiber());
-    for (int32_t site = 0; site < 2; ++site) {
-      copy.SetSiteDirectory(site, source.GetSiteDirectory(site));
-      for (int32_t core = 0; core < source.NumberOfCore; ++core)
-        copy.SetDataFileName(site, core, source.GetDataFileName(site, core));
-    }
-    static_cast<MasterFileData&>(copy) = static_cast<const MasterFileData&>(source);
-    return 1;
-  };
+  host.define = [&](ReportData& copy) { return DefineFromCable(cable, copy); };
   host.select = [](ReportData& r, int32_t mode) {
     r.SetMasterMode(mode, 0);
     return 1;
@@ -217,6 +231,275 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   EXPECT_EQ(Settings().ReportRunning, 0);
   EXPECT_EQ(flow_testing::ProgramThreadCount(), threadsBefore);
   EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+}
+
+
+// ---- The Report menu as the user chooses it, and every way a run ends.
+
+constexpr int32_t kReportTitle = 3;
+constexpr int32_t kSetupLayoutItem = 3;
+
+// Chooses an item of the Report menu, or of its Setup Layout pop-up, and lets it run.
+bool ChooseReportItem(ZeltoFrame& frame, int32_t id, bool inSetupLayout = false) {
+  platform::testing::MenuDriver menu(frame);
+  if (!menu.OpenPopup(kReportTitle)) return false;
+  if (inSetupLayout && !menu.OpenSubPopup(kSetupLayoutItem)) return false;
+  const bool chosen = menu.Choose(id);
+  WindowDriver::Drain();
+  return chosen;
+}
+
+// Whether the Report title opens, and then whether its Total Table item is offered.
+bool TotalTableOffered(ZeltoFrame& frame) {
+  platform::testing::MenuDriver menu(frame);
+  if (!menu.OpenPopup(kReportTitle)) return false;
+  bool offered = false;
+  for (const platform::MenuItem& item : menu.Items())
+    if (item.id == CmTotalTableId) offered = !item.grayed;
+  menu.Close();
+  return offered;
+}
+
+// The fakes in force on the cable: its data files defined, the Reference Distance method chosen.
+void UseCable(ClientHost& host, Cable& cable) {
+  gReportFlow->SetHost(&host);
+  host.define = [&cable](ReportData& copy) { return DefineFromCable(cable, copy); };
+  host.select = [](ReportData& r, int32_t mode) {
+    r.SetMasterMode(mode, MasterMethodReferenceDistance);
+    return 1;
+  };
+}
+
+TEST_F(ReportFlowEndToEnd, EveryWayATotalTableRunEndsUngreysTheMenus) {
+  Cable cable(CableOptions{});
+  cable.UseReferenceDistanceMethod();
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  gReportFlow->SetHost(&host);
+  using Step = std::function<void()>;
+  struct Case {
+    const char* what;
+    int32_t define, select;
+    Step end;  // while the run is on; null: the start already ended it
+    Log log;
+  };
+  const Case cases[] = {
+      {"definition cancelled", 2, 1, nullptr, {"menu", "define", "menu"}},
+      {"method choice cancelled", 1, 2, nullptr, {"menu", "define", "select 0", "menu"}},
+      {"master window closed", 1, 1, [&] { host.CloseMaster(0, PendingEndReport); },
+       {"menu", "define", "select 0", "master 0 at step 0", "post 0", "layout", "menu"}},
+      {"confirmation cancelled", 1, 1, [&] {
+         host.confirm = [](ReportData&) { return 2; };
+         host.CloseMaster(0, 1);
+       },
+       {"menu", "define", "select 0", "master 0 at step 0", "post 0", "confirm", "layout", "menu"}},
+      {"the other method's window cannot open", 1, 1, [&] {
+         host.openMaster = 0;
+         host.CloseMaster(0, PendingSwitchMasterMethod);
+       },
+       {"menu", "define", "select 0", "master 0 at step 0", "post 0", "master 1 at step 0", "layout", "menu"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.log.clear();
+    host.openMaster = 1;
+    host.confirm = nullptr;
+    host.open[0] = host.open[1] = false;
+    host.define = [&](ReportData& copy) { return c.define == 1 ? DefineFromCable(cable, copy) : c.define; };
+    host.select = [&](ReportData& r, int32_t mode) {
+      r.SetMasterMode(mode, MasterMethodReferenceDistance);
+      return c.select;
+    };
+    GlobalReportData()->SetMasterStat(0, 1);
+    gReportFlow->SetStep(0);
+    ScriptedMessageBoxes boxes;  // none
+    ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+    if (c.end) {
+      EXPECT_EQ(Settings().ReportRunning, 1);
+      EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{true, true, true})) << "while the report runs";
+      EXPECT_FALSE(TotalTableOffered(frame)) << "the Report title does not open";
+      c.end();
+      WindowDriver::Drain();
+    }
+    EXPECT_EQ(host.log, c.log);
+    EXPECT_EQ(Settings().ReportRunning, 0);
+    EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(TotalTableOffered(frame));
+  }
+}
+
+TEST_F(ReportFlowEndToEnd, WaveformPrintAndTheLayoutEntriesOfTheMenu) {
+  Cable cable(CableOptions{});
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  gReportFlow->SetHost(&host);
+  host.define = [&](ReportData& copy) { return DefineFromCable(cable, copy); };
+
+  // Pages of one waveform each without event marks need no master: straight to the preview.
+  GlobalReportData()->SetWaveImage(0);
+  GlobalReportData()->SetWaveFormat(1);
+  ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
+  EXPECT_EQ(host.log, (Log{"menu", "define", "preview", "menu"}));
+  EXPECT_EQ(gReportFlow->GetMode(), ReportModeWavePrint);
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+
+  // The layout editors work on a copy: OK installs it, Cancel leaves the report as it was.
+  host.log.clear();
+  host.tableLayout = [](ReportData& copy) {
+    copy.SetTableTitle("CABLE 7");
+    return 1;
+  };
+  host.waveLayout = [](ReportData& copy) {
+    copy.SetWaveTitle("NOT KEPT");
+    return 2;
+  };
+  const std::string waveTitle = GlobalReportData()->GetWaveTitle();
+  ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableLayoutId, true));
+  EXPECT_EQ(gReportFlow->GetMode(), ReportModeTableLayout);
+  EXPECT_STREQ(GlobalReportData()->GetTableTitle(), "CABLE 7");
+  ASSERT_TRUE(ChooseReportItem(frame, CmPageSetupId, true));
+  EXPECT_EQ(gReportFlow->GetMode(), ReportModeWaveLayout);
+  EXPECT_EQ(GlobalReportData()->GetWaveTitle(), waveTitle);
+  EXPECT_EQ(host.log, (Log{"table layout", "wave layout"}));
+  EXPECT_EQ(Settings().ReportRunning, 0) << "a layout edit is no report run";
+}
+
+TEST_F(ReportFlowEndToEnd, LsaAndTpaWhileAReportRunsGoToTheOpenMasterWindow) {
+  Cable cable(CableOptions{});
+  cable.UseReferenceDistanceMethod();
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  UseCable(host, cable);
+  ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+  ASSERT_TRUE(host.open[0]);
+  platform::ToolBar& bar = *frame.GetToolBar();
+  auto offered = [&](int32_t id) {
+    WindowDriver::RunIdle();
+    return bar.FindButton(id)->IsEnabled();
+  };
+  EXPECT_FALSE(offered(CmLsaId)) << "the master window holds no traces yet";
+  EXPECT_FALSE(offered(CmTpaId));
+  host.masters[0].hasTraces = 1;
+  ASSERT_TRUE(offered(CmTpaId));
+  Settings().Approximation = 0;
+  GlobalReportData()->SetApproximationMethod(0);
+  const platform::Rect r = bar.FindButton(CmTpaId)->Bounds();
+  WindowDriver(bar).Click(platform::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  WindowDriver::Drain();
+  EXPECT_EQ(Settings().Approximation, 1);
+  EXPECT_EQ(GlobalReportData()->GetApproximationMethod(), 1);
+  EXPECT_EQ(host.masters[0].reanalysed, 1) << "the master window searched again";
+
+  host.CloseMaster(0, PendingEndReport);
+  WindowDriver::Drain();
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_FALSE(offered(CmLsaId)) << "after the run there is no current trace";
+}
+
+TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuThroughTheEditorsPrintoutCsvAndEnd) {
+  CableOptions options;
+  options.Cores = 12;
+  Cable cable(options);
+  cable.UseReferenceDistanceMethod();
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  UseCable(host, cable);
+  std::unique_ptr<ReportData> serial;
+  host.confirm = [&](ReportData& r) {
+    serial = std::make_unique<ReportData>(&r);
+    return 1;
+  };
+  host.totalTable = [&] { host.totalTableResult = ProgramReportFlowHost().OpenTotalTable(); };
+  ReportData& global = *GlobalReportData();
+  global.SetTableTitle("Cable 12 acceptance");
+  global.SetTableItem(0, 1);
+  global.SetItemValue(1, "Depot 4");
+  global.SetRequirePrint(1);
+  global.SetTtmChkPage(1);
+  global.SetTtmChkChapter(1);
+  global.SetTtmChapterNum(3);
+  const std::string csv = cable.FilePath(0, 0) + ".csv";
+  global.SetCsvFile(csv.c_str());
+  Settings().EventEditMode = 0;
+  ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+  ASSERT_TRUE(host.open[0]);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
+      WindowDriver w(d.Target());
+      for (int32_t pass = 0; pass < 1000000 && w.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
+    }, 1);
+    ScriptedMessageBoxes boxes;  // none
+    host.CloseMaster(0, 1);
+    WindowDriver::Drain();
+    EXPECT_EQ(dialogs.Pending(), 0u);
+  }
+  auto* editor = dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild());
+  ASSERT_NE(editor, nullptr) << "the editor is shown";
+  EXPECT_TRUE(editor->IsWindowVisible());
+  EXPECT_EQ(Settings().ReportRunning, 1);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{true, true, true}));
+  // The editor works on a copy of the calculated report: every core's values as a serial run
+  // finds them.
+  ASSERT_TRUE(serial);
+  serial->CalculateAll();
+  EXPECT_EQ(Difference(OutcomeOf(editor->GetTteData().GetReportData()), OutcomeOf(*serial)), "");
+  EXPECT_NE(&editor->GetTteData().GetReportData(), GlobalReportData());
+
+  // Printout from the editor's panel, on the PDF printer: the header, the limits and the
+  // numbered page.
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+  auto* panel = dynamic_cast<TteOperate*>(editor->GetClient().GetOperate());
+  ASSERT_NE(panel, nullptr);
+  const std::string pdf = cable.FilePath(0, 0) + ".pdf";
+  {
+    ScriptedDialogs script;
+    script.Expect(kReportDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+    platform::testing::ScriptedPrinterDialogs printerDialogs;
+    platform::testing::PrinterDialogAnswer answer;
+    answer.file = pdf;
+    printerDialogs.Expect(platform::testing::PrinterDialog::FileName, answer);
+    DialogDriver(*panel).Click(kTtePrintout);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(printerDialogs.Pending(), 0u);
+  }
+  EXPECT_EQ(testing_support::PdfPageCount(pdf), 1);
+  std::string compact;
+  for (char c : testing_support::PdfText(pdf))
+    if (c != ' ') compact += c;
+  for (const char* e : {"Cable12acceptance", "Depot4", "Limits", "Average", "\n3-1\n"})
+    EXPECT_NE(compact.find(e), std::string::npos) << e << " in\n" << compact;
+
+  // CSV Store to the report's CSV file.
+  {
+    ScriptedDialogs script;
+    script.Expect(gZeltoLib->ResourceIdOf(37), [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+    ScriptedMessageBoxes boxes;  // a new file: nothing asked
+    DialogDriver(*panel).Click(kTteCsvStore);
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  ASSERT_TRUE(platform::FileExists(csv.c_str()));
+
+  // End installs the edited copy and ends the report.
+  DialogDriver(*panel).Click(kTteEnd);
+  WindowDriver::Drain();
+  EXPECT_EQ(dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild()), nullptr) << "the editor is gone";
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(TotalTableOffered(frame));
+  EXPECT_EQ(Settings().EventEditMode, 0);
+  // The report now holds the table the editor ended with: the stored CSV is its CSV, a row
+  // for every core under its name, and its values are the calculation's.
+  EXPECT_EQ(Difference(OutcomeOf(*GlobalReportData()), OutcomeOf(*serial)), "");
+  std::string expected;
+  ASSERT_EQ(GlobalReportData()->WriteCsv(expected, *gZeltoLib), 1);
+  const std::string stored = testing_support::ReadFileBytes(csv);
+  EXPECT_EQ(stored, expected);
+  for (int32_t core = 0; core < 12; ++core) {
+    const std::string name = GlobalReportData()->GetCoreName(core);
+    EXPECT_NE(stored.find("\n" + name + ","), std::string::npos) << name << " in\n" << stored;
+  }
 }
 
 }  // namespace

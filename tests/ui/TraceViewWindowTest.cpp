@@ -2,6 +2,7 @@
 // scale buttons, the band of texts and the caption.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "platform/Text.h"
 #include "platform/gdi/RecordingDc.h"
 #include "platform/gdi/ScreenMetrics.h"
+#include "core/GlobalObject.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "report/ReportData.h"
+#include "report/ReportFlow.h"
+#include "tests/report/ReportFlowFakes.h"
+#include "tests/support/EditableTrace.h"
 #include "tests/ui/TraceViewTestSupport.h"
 
 namespace {
@@ -290,6 +297,43 @@ TEST_F(TraceViewTest, TheFilButtonIsInertOnABothEndsTraceAndIgnoresTheRightButto
   EXPECT_EQ(fil.Down(), kButtonDown);
   drive.Click(Centre(fil));
   EXPECT_EQ(vtd->ApproximationApplied, 0);
+}
+
+// While a report runs the report keeps the switch and its master window analyses again; the
+// open trace is not searched and nothing is asked.
+TEST_F(TraceViewTest, TheFilButtonOfARunningReportGoesToTheReport) {
+  auto* t = new ZeltoOtdrData;
+  ASSERT_TRUE(BuildEditableTrace(*t));
+  t->FileType = 10;
+  std::snprintf(t->Path, sizeof t->Path, "%s", "/data/edit.VTD");
+  ASSERT_TRUE(gOtdrDataList->Attach(t, 0));
+  ASSERT_TRUE(t->SupportsApproximation());
+  t->AutoSearchEnabled = 1;
+  const int32_t events = t->UsedEventCount();
+  ASSERT_GT(events, 0);
+  flow_testing::FakeReportWindows host;
+  host.open[MasterMethodReferenceDistance] = true;
+  GlobalReportData()->SetMasterMode(ReportModeTotalTable, MasterMethodReferenceDistance);
+  struct InForce {
+    explicit InForce(ReportFlowHost& h) {
+      gReportFlow->SetHost(&h);
+      gAppData->ReportRunning = 1;
+    }
+    ~InForce() {
+      gAppData->ReportRunning = 0;
+      gReportFlow->SetHost(nullptr);
+    }
+  } inForce(host);
+  OpenView();
+  ZeltoButton& fil = *view_->FilButton();
+  platform::testing::ScriptedMessageBoxes boxes;  // none: no search question
+  for (int32_t on : {1, 0}) {
+    WindowDriver(fil).Click(Centre(fil));
+    EXPECT_EQ(t->ApproximationApplied, on);
+    EXPECT_EQ(GlobalReportData()->GetApproximationApplied(), on);
+  }
+  EXPECT_EQ(host.masters[MasterMethodReferenceDistance].reanalysed, 2);
+  EXPECT_EQ(t->UsedEventCount(), events);
 }
 
 TEST_F(TraceViewTest, ADivisionButtonPressedAndReleasedOutsideStillStepsTheScale) {

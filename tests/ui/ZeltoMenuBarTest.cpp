@@ -3,6 +3,7 @@
 // the toggle buttons and rebuilds on update codes, the posted report step, and the whole
 // program driven through its menus.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -496,23 +497,25 @@ TEST_F(CommandTable, EachEnablerEnablesGreysAndChecksByItsRule) {
   for (int32_t id : {CmCursorLinkId, CmSlopeFitId, CmSetReferenceId}) EXPECT_FALSE(Ask(id).CheckSet()) << id;
   // The remote program is offered once it lies beside the program.
   testing_support::WriteFileBytes(dir.File("REMOTE.EXE"), "x");
+  EXPECT_FALSE(Ask(CmRemoteId).Enabled()) << "a file that may not run";
+  ASSERT_EQ(chmod(dir.File("REMOTE.EXE").c_str(), 0755), 0);
   EXPECT_TRUE(Ask(CmRemoteId).Enabled());
 }
 
 TEST_F(CommandTable, HandledCommandsAreEnabledAndTheRestGreyed) {
   Apply({});
   // Without an enabler: the handler alone decides.
-  for (int32_t id : {CmExitId, CmPrinterSetupId, CmNothingId, CmHelpContentsId, CmAboutId, CmReportStepId}) {
+  // The Report menu has none: its title is greyed while a report runs.
+  for (int32_t id : {CmExitId, CmPrinterSetupId, CmNothingId, CmHelpContentsId, CmAboutId, CmReportStepId,
+                     CmTotalTableId, CmWaveformPrintId, CmTotalTableLayoutId, CmPageSetupId}) {
     platform::CommandEnabler ce(id);
     platform::RouteCommandEnable(Client(), ce);
     EXPECT_TRUE(ce.Enabled()) << id;
   }
-  // A handler not built yet: greyed, whatever its enabler says.
-  for (int32_t id : {CmTraceInformationId, CmWaveformPrintId, CmTotalTableId}) {
-    platform::CommandEnabler ce(id);
-    platform::RouteCommandEnable(Client(), ce);
-    EXPECT_FALSE(ce.Enabled()) << id;
-  }
+  // Without a trace there is no information to show.
+  platform::CommandEnabler info(CmTraceInformationId);
+  platform::RouteCommandEnable(Client(), info);
+  EXPECT_FALSE(info.Enabled());
 }
 
 TEST_F(AppStart, PrintIsOfferedWhileThePrinterIsReady) {
