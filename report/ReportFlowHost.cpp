@@ -7,6 +7,8 @@
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
 #include "report/RptSelectMasterModeDlg.h"
+#include "report/TableLayoutWindow.h"
+#include "report/WaveLayoutWindow.h"
 #include "tables/TotalTableEdit.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
@@ -48,8 +50,8 @@ class ProgramHost final : public ReportFlowHost {
     return 0;
   }
   int32_t OpenTotalTable() override { return gMdiClient ? OpenTotalTableEdit(*gMdiClient) : 0; }
-  int32_t RunTableLayout(ReportData&) override { return 2; }
-  int32_t RunWaveLayout(ReportData&) override { return 2; }
+  int32_t RunTableLayout(ReportData& copy) override { return TableLayoutWindow(MainWindow(), &copy).Execute(); }
+  int32_t RunWaveLayout(ReportData& copy) override { return WaveLayoutWindow(MainWindow(), &copy).Execute(); }
 };
 
 // What the MDI client calls for a delivered command 900, on the run's controller.
