@@ -174,7 +174,9 @@ void RunPendingFrom(uint64_t id) {
     Window* w = FromWeakId(wid);
     if (!w) continue;
     WindowImpl* impl = WindowImpl::Of(*w);
-    if (impl->SubtreeBusy()) continue;
+    // A window being destroyed goes when its own Destroy is over, not from a handler that its
+    // destruction ran (the focus leaving a child it hides).
+    if (impl->SubtreeBusy() || impl->destroying) continue;
     if (impl->deletePending) {
       w->Destroy();
       delete w;

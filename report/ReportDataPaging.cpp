@@ -145,7 +145,8 @@ int32_t ReportData::CountNgOnPage(const TtePagePosition& page) const {
       const int32_t site = column < 0 ? 0 : 1;
       c.Type = RefColumnType[site];
       c.Connector = RefIsConnector[site];
-      c.JudgeReflection = twoSubColumns;
+      // A REF that is no connector shows "*" for its reflection, so it is not judged either.
+      c.JudgeReflection = twoSubColumns && RefIsConnector[site] == 1;
       c.Loss = GetRefLoss(site, core);
       c.Reflection = GetRefReflect(site, core);
       return c;

@@ -12,6 +12,7 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "tables/TtePreview.h"
 
 void ResetColumnLabels(ReportData& data) {
   const int32_t refs = data.GetRefColumns();
@@ -109,7 +110,7 @@ void TteBase::EvCtlColor(platform::Window& control, int32_t kind, platform::Colo
 namespace {
 
 TtePaneMakers& PaneMakers() {
-  static TtePaneMakers makers;
+  static TtePaneMakers makers{[](TteClient& parent, TteData& data) { return new TtePreview(parent, data); }, {}};
   return makers;
 }
 

@@ -29,6 +29,7 @@
 #include "tables/TotalTableEdit.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/ReportFlowFakes.h"
+#include "tests/tables/TteEditorHost.h"
 #include "tests/tables/TteTestReport.h"
 #include "ui/ZeltoApp.h"
 #include "ui/ZeltoFrame.h"
@@ -77,34 +78,16 @@ class StandInPane final : public TtePane {
   StandInPane** self_;
 };
 
-// The report's windows are fakes except the editor; command 900 goes through the real client.
-class ClientHost final : public flow_testing::FakeReportWindows {
- public:
-  void PostReportCommand(int32_t selector) override {
-    FakeReportWindows::PostReportCommand(selector);
-    ProgramReportFlowHost().PostReportCommand(selector);
-  }
-  int32_t OpenTotalTable() override {
-    FakeReportWindows::OpenTotalTable();
-    return ProgramReportFlowHost().OpenTotalTable();
-  }
-};
 
 constexpr int32_t kCores = 12;
 constexpr int32_t kEvents = 6;  // five the user sees and the fibre end
 
 int32_t ValueOf(int32_t core, int32_t event) { return 100 + 10 * core + event; }
 
-class TotalTableEditWindow : public GlobalFixture {
+class TotalTableEditWindow : public tte_testing::ProgramFixture {
  protected:
   void SetUp() override {
-    GlobalFixture::SetUp();
-    app_ = std::make_unique<ZeltoApp>();
-    app_->InitMainWindow();
-    app_->InitInstance();
-    WindowDriver::Drain();
-    ASSERT_NE(gMdiClient, nullptr);
-    gReportFlow->SetHost(&host_);
+    ProgramFixture::SetUp();
     oldMakers_ = SetTtePaneMakers(
         {[this](TteClient& parent, TteData& data) {
            // The grid container computes the fibre lengths as it is made.
@@ -131,11 +114,8 @@ class TotalTableEditWindow : public GlobalFixture {
     for (int32_t i = 0; i < kColumnLabels; ++i) r.SetColumnLabel(i, "old");
   }
   void TearDown() override {
-    gReportFlow->SetHost(nullptr);
+    ProgramFixture::TearDown();
     SetTtePaneMakers(std::move(oldMakers_));
-    app_.reset();
-    WindowDriver::Drain();
-    GlobalFixture::TearDown();
   }
 
   TotalTableEdit* Editor() const { return dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild()); }
@@ -155,10 +135,7 @@ class TotalTableEditWindow : public GlobalFixture {
   Log log;
   StandInPane* preview = nullptr;
   StandInPane* operate = nullptr;
-  ClientHost host_;
   TtePaneMakers oldMakers_;
-  platform::testing::ScopedPrinterList printers_{{}};
-  std::unique_ptr<ZeltoApp> app_;
 };
 
 TEST_F(TotalTableEditWindow, EndToEndTheCopyIsEditedAndInstalledByEnd) {
