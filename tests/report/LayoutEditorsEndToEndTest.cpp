@@ -1,14 +1,14 @@
 // The layout editors in the started program, each opened by the report controller over the
-// main frame and edited as a user does: what OK installs in the global report, and that Cancel
-// changes nothing.
+// main frame and edited as a user does: what OK installs in the global report, what the
+// total-table editor then shows, and that Cancel changes nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "core/GlobalObject.h"
+#include "platform/gdi/RecordingDc.h"
 #include "platform/testing/DialogDriver.h"
-#include "platform/testing/PrinterSeam.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/WindowDriver.h"
 #include "report/LayoutTabFrame.h"
@@ -18,8 +18,10 @@
 #include "report/TableLayoutWindow.h"
 #include "report/WaveLayoutWindow.h"
 #include "report/ZeltoChgLossDlg.h"
-#include "tests/core/GlobalFixture.h"
-#include "ui/ZeltoApp.h"
+#include "tables/TotalTableEdit.h"
+#include "tables/TtePreview.h"
+#include "tests/tables/TteEditorHost.h"
+#include "tests/tables/TteTestReport.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -30,23 +32,15 @@ using platform::testing::DialogDriver;
 using platform::testing::ScriptedDialogs;
 using platform::testing::WindowDriver;
 
-class LayoutEditorsEndToEnd : public GlobalFixture {
+// Every window of the report is the program's own.
+class LayoutEditorsEndToEnd : public tte_testing::ProgramFixture {
  protected:
   void SetUp() override {
-    GlobalFixture::SetUp();
-    app_ = std::make_unique<ZeltoApp>();
-    app_->InitMainWindow();
-    app_->InitInstance();
-    WindowDriver::Drain();
-    ASSERT_NE(gMdiClient, nullptr);
+    ProgramFixture::SetUp();
+    gReportFlow->SetHost(nullptr);
     const ReportCellGrid g = ReportCellGrid::Current();
     cw = g.cw;
     ch = g.ch;
-  }
-  void TearDown() override {
-    app_.reset();
-    WindowDriver::Drain();
-    GlobalFixture::TearDown();
   }
 
   static LayoutTabFrame& Frame(DialogDriver& d) { return static_cast<LayoutTabFrame&>(d.Target()); }
@@ -58,13 +52,12 @@ class LayoutEditorsEndToEnd : public GlobalFixture {
     WindowDriver(page).Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
 
-  platform::testing::ScopedPrinterList printers_{{}};
-  std::unique_ptr<ZeltoApp> app_;
   int32_t cw = 8, ch = 16;
 };
 
 TEST_F(LayoutEditorsEndToEnd, TableLayoutInstallsFormatTotalLossTitleAndSlots) {
   ReportData& global = *GlobalReportData();
+  tte_testing::Shape(global, 4, 3);
   global.SetTableFormat(0);
   global.SetTableTotalLoss(0);
   global.SetTableTotalLossCalc(0);
@@ -122,6 +115,21 @@ TEST_F(LayoutEditorsEndToEnd, TableLayoutInstallsFormatTotalLossTitleAndSlots) {
   EXPECT_EQ(r.GetTableItem(0), 4);
   EXPECT_EQ(r.GetTableItem(7), 13);
   EXPECT_EQ(gReportFlow->GetChangeState(), 1);
+
+  // The total-table editor builds its labels again: the total-loss column, on the second
+  // column page of A(3), is labelled "TL".
+  gReportFlow->BeginReport();
+  ASSERT_EQ(gReportFlow->OpenTotalTable(), 1);
+  WindowDriver::Drain();
+  auto* editor = dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild());
+  ASSERT_NE(editor, nullptr);
+  editor->GetTteData().SetPage(1);
+  TteItem& labels = dynamic_cast<TtePreview*>(editor->GetClient().GetPreview())->GetItem();
+  platform::RecordingDc dc;
+  labels.Paint(dc, true, labels.GetClientRect());
+  int32_t shown = 0;
+  for (const platform::DcRecord& d : dc.RecordsOf(platform::DcOp::TextOut)) shown += d.text == "TL";
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(LayoutEditorsEndToEnd, PageSetupInstallsLayoutEventOutputAndTheRenamedPart) {
