@@ -53,14 +53,14 @@ int32_t LayoutTabAt(const platform::Point& p, int32_t tabs, int32_t cw, int32_t 
   return 0;
 }
 
-void DrawLayoutTabs(platform::Dc& dc, const LayoutTabSpec& spec, int32_t selected, int32_t cw, int32_t ch,
+void DrawLayoutTabs(platform::Dc& dc, const LayoutTabs& tabs, int32_t selected, int32_t cw, int32_t ch,
                     int32_t right) {
   const int32_t tab = kLayoutTabCells * cw;
   const uint32_t align = dc.SetTextAlign(platform::kAlignCenter | platform::kAlignTop);
-  for (int32_t t = 0; t < spec.tabs; ++t) dc.TextOut({5 * cw + cw / 2 + tab * t, 0}, ReportText(spec.tabTexts[t]), -1);
+  for (int32_t t = 0; t < tabs.count; ++t) dc.TextOut({5 * cw + cw / 2 + tab * t, 0}, ReportText(tabs.tabTexts[t]), -1);
   dc.SetTextAlign(align);
   const platform::Pen old = dc.SelectPen(PenOf(kShadow));
-  for (int32_t t = 1; t <= spec.tabs; ++t) {
+  for (int32_t t = 1; t <= tabs.count; ++t) {
     dc.SelectPen(PenOf(kShadow));
     Line(dc, tab * t, 0, tab * t, ch - 2);
     dc.SelectPen(PenOf(kBlack));
@@ -231,10 +231,10 @@ void LayoutHeaderPage::EvChildNotify(int32_t childId, int32_t code) {
 
 // ---- The frame
 
-LayoutTabFrame::LayoutTabFrame(platform::Window* parent, ReportData* report, const LayoutTabSpec& spec)
-    : platform::Window(parent), data_(report), spec_(spec) {
+LayoutTabFrame::LayoutTabFrame(platform::Window* parent, ReportData* report, const LayoutTabs& tabs)
+    : platform::Window(parent), data_(report), tabs_(tabs) {
   gLayoutTabFrame = this;
-  spec_.tabs = std::clamp(spec_.tabs, 1, kLayoutMaxTabs);
+  tabs_.count = std::clamp(tabs_.count, 1, kLayoutMaxTabs);
   const ReportCellGrid g = ReportCellGrid::Current();
   SetStyle(platform::kWsPopup | platform::kWsVisible | platform::kWsCaption);
   SetPlacement(0, 0, kFrameWidthCells * g.cw, kFrameHeightCells * g.ch);
@@ -249,47 +249,47 @@ int32_t LayoutTabFrame::Execute() { return platform::Window::Execute(); }
 
 void LayoutTabFrame::SetupWindow() {
   platform::Window::SetupWindow();
-  SetCaption(ReportText(spec_.captionText));
+  SetCaption(ReportText(tabs_.captionText));
   CenterWindowOnScreen(*this);
   SelectTab(1);
 }
 
 void LayoutTabFrame::AddPage(LayoutPage* page) {
   const int32_t n = page->Tab();
-  if (n >= 1 && n <= spec_.tabs) pages_[n - 1] = page;
+  if (n >= 1 && n <= tabs_.count) pages_[n - 1] = page;
 }
 
-LayoutPage* LayoutTabFrame::Page(int32_t n) const { return n >= 1 && n <= spec_.tabs ? pages_[n - 1] : nullptr; }
+LayoutPage* LayoutTabFrame::Page(int32_t n) const { return n >= 1 && n <= tabs_.count ? pages_[n - 1] : nullptr; }
 
 void LayoutTabFrame::SelectTab(int32_t n) {
-  if (n < 1 || n > spec_.tabs) return;
+  if (n < 1 || n > tabs_.count) return;
   CurrentTab = n;
-  for (int32_t t = 1; t <= spec_.tabs; ++t)
+  for (int32_t t = 1; t <= tabs_.count; ++t)
     if (t != n && pages_[t - 1]) pages_[t - 1]->ShowWindow(platform::kSwHide);
   if (pages_[n - 1]) pages_[n - 1]->ShowWindow(platform::kSwShow);
 }
 
 int32_t LayoutTabFrame::HitTab(const platform::Point& p) {
   const ReportCellGrid g = ReportCellGrid::Current();
-  const int32_t tab = LayoutTabAt(p, spec_.tabs, g.cw, g.ch);
+  const int32_t tab = LayoutTabAt(p, tabs_.count, g.cw, g.ch);
   if (tab) SelectTab(tab);
   return tab;
 }
 
 void LayoutTabFrame::PaintTabs(platform::Dc& dc, int32_t n) {
   const ReportCellGrid g = ReportCellGrid::Current();
-  DrawLayoutTabs(dc, spec_, n, g.cw, g.ch, GetClientRect().right);
+  DrawLayoutTabs(dc, tabs_, n, g.cw, g.ch, GetClientRect().right);
 }
 
 void LayoutTabFrame::EndEdit(int32_t k) {
   switch (k) {
     case 0:
-      if (spec_.okChangesTable && gReportFlow) gReportFlow->SetChangeState(1);
+      if (tabs_.okChangesTable && gReportFlow) gReportFlow->SetChangeState(1);
       EndModal(1);
       break;
     case 1: EndModal(2); break;
     case 2:
-      if (gZeltoLib) gZeltoLib->ShowHelp(this, spec_.helpTopics[CurrentTab - 1]);
+      if (gZeltoLib) gZeltoLib->ShowHelp(this, tabs_.helpTopics[CurrentTab - 1]);
       break;
     default: break;
   }

@@ -26,8 +26,9 @@ enum LayoutPageButtonId : int32_t {
 inline constexpr int32_t kLayoutMaxTabs = 3;
 inline constexpr int32_t kLayoutTabCells = 11;  // a tab's width in character cells
 
-struct LayoutTabSpec {
-  int32_t tabs = 2;  // 2 or 3
+// What the two editors' frames differ in.
+struct LayoutTabs {
+  int32_t count = 2;  // 2 or 3
   int32_t captionText = 0;
   int32_t tabTexts[kLayoutMaxTabs] = {};
   int32_t helpTopics[kLayoutMaxTabs] = {};
@@ -39,7 +40,7 @@ struct LayoutTabSpec {
 int32_t LayoutTabAt(const platform::Point& p, int32_t tabs, int32_t cw, int32_t ch);
 // The tab strip with tab `selected` open: its texts, the dividers and the light line under the
 // tabs that are not selected, up to x = right.
-void DrawLayoutTabs(platform::Dc& dc, const LayoutTabSpec& spec, int32_t selected, int32_t cw, int32_t ch,
+void DrawLayoutTabs(platform::Dc& dc, const LayoutTabs& tabs, int32_t selected, int32_t cw, int32_t ch,
                     int32_t right);
 
 // Font 1, which the pages' lists show their items in.
@@ -127,7 +128,7 @@ class LayoutHeaderPage : public LayoutPage {
 
 class LayoutTabFrame : public platform::Window {
  public:
-  LayoutTabFrame(platform::Window* parent, ReportData* report, const LayoutTabSpec& spec);
+  LayoutTabFrame(platform::Window* parent, ReportData* report, const LayoutTabs& tabs);
   ~LayoutTabFrame() override;
 
   // Runs modally: 1 OK, 2 Cancel (the close box too).
@@ -144,7 +145,7 @@ class LayoutTabFrame : public platform::Window {
 
   LayoutPage* Page(int32_t n) const;
   ReportData* Data() const { return data_; }
-  const LayoutTabSpec& Spec() const { return spec_; }
+  const LayoutTabs& Tabs() const { return tabs_; }
 
   int32_t CurrentTab = 1;
 
@@ -154,7 +155,7 @@ class LayoutTabFrame : public platform::Window {
 
  private:
   ReportData* data_;
-  LayoutTabSpec spec_;
+  LayoutTabs tabs_;
   LayoutPage* pages_[kLayoutMaxTabs] = {};
 };
 

@@ -17,7 +17,7 @@ constexpr int32_t kPictureTops2[kTableFormats] = {6, 13, 20, 27};  // half cells
 constexpr int32_t kPictureTexts[kTableFormats][4] = {
     {300, 301, 302, 303}, {304, 305, 306, 307}, {558, 559, 560, 561}, {308, 309, 310, 311}};
 
-const LayoutTabSpec kSpec{2, 295, {296, 297, 0}, {73, 74, 0}, true};
+const LayoutTabs kTabs{2, 295, {296, 297, 0}, {73, 74, 0}, true};
 
 const LayoutHeaderFields kHeaderFields{&RptLayoutData::GetTableTitle, &RptLayoutData::SetTableTitle,
                                        &RptLayoutData::GetTableItem, &RptLayoutData::SetTableItem, 315, 316};
@@ -128,7 +128,7 @@ void TtLayoutWindow::Paint(platform::Dc& dc, bool, const platform::Rect&) {
 TtItemWindow::TtItemWindow(LayoutTabFrame& frame, ReportData* report) : LayoutHeaderPage(frame, report, kHeaderFields) {}
 
 TableLayoutWindow::TableLayoutWindow(platform::Window* parent, ReportData* report)
-    : LayoutTabFrame(parent, report, kSpec) {
+    : LayoutTabFrame(parent, report, kTabs) {
   AddPage(new TtLayoutWindow(*this, report));
   AddPage(new TtItemWindow(*this, report));
 }

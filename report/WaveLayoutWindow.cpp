@@ -16,7 +16,7 @@ constexpr int32_t kTotalLossKind = 2;
 constexpr int32_t kCellsOfFormat[kWaveFormats] = {1, 2, 4, 6, 8};
 constexpr int32_t kImageTexts[kWaveImageKinds] = {282, 283, 284, 285, 498, 499};
 
-const LayoutTabSpec kSpec{3, 276, {277, 278, 279}, {75, 76, 77}, false};
+const LayoutTabs kTabs{3, 276, {277, 278, 279}, {75, 76, 77}, false};
 
 const LayoutHeaderFields kHeaderFields{&RptLayoutData::GetWaveTitle, &RptLayoutData::SetWaveTitle,
                                        &RptLayoutData::GetWaveItem, &RptLayoutData::SetWaveItem, 286, 287};
@@ -253,7 +253,7 @@ void NoWindow::Paint(platform::Dc& dc, bool, const platform::Rect&) {
 }
 
 WaveLayoutWindow::WaveLayoutWindow(platform::Window* parent, ReportData* report)
-    : LayoutTabFrame(parent, report, kSpec) {
+    : LayoutTabFrame(parent, report, kTabs) {
   AddPage(new WvLayoutWindow(*this, report));
   AddPage(new WvItemWindow(*this, report));
   AddPage(new NoWindow(*this, report));
