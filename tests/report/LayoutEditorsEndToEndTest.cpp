@@ -15,10 +15,12 @@
 #include "report/ReportData.h"
 #include "report/ReportDlg.h"
 #include "report/ReportFlow.h"
+#include "report/RptRequireDlg.h"
 #include "report/TableLayoutWindow.h"
 #include "report/WaveLayoutWindow.h"
 #include "report/ZeltoChgLossDlg.h"
 #include "tables/TotalTableEdit.h"
+#include "tables/TteOperate.h"
 #include "tables/TtePreview.h"
 #include "tests/tables/TteEditorHost.h"
 #include "tests/tables/TteTestReport.h"
@@ -130,6 +132,23 @@ TEST_F(LayoutEditorsEndToEnd, TableLayoutInstallsFormatTotalLossTitleAndSlots) {
   int32_t shown = 0;
   for (const platform::DcRecord& d : dc.RecordsOf(platform::DcOp::TextOut)) shown += d.text == "TL";
   EXPECT_EQ(shown, 1);
+
+  // Its limits button edits limit set 1, the set of A(3), and leaves set 0 alone.
+  ReportData& working = editor->GetTteData().GetReportData();
+  working.SetSpliceLimit(0, 5, 700);
+  {
+    ScriptedDialogs limits;
+    limits.Expect(kRptRequireDlgTemplateId, [](DialogDriver& d) {
+      EXPECT_TRUE(d.IsVisible(kRptRequireReturnHeading));
+      EXPECT_EQ(d.Text(kRptRequireReturnHeading), "Return Loss");
+      d.Paste(kRptRequireRowIds[5].Splice, "0.5");
+      d.Click(kIdDlgOk);
+    }, 1);
+    DialogDriver(*editor->GetClient().GetOperate()).Click(kTteLimits);
+    EXPECT_EQ(limits.Pending(), 0u);
+  }
+  EXPECT_EQ(working.GetSpliceLimit(1, 5), 500);
+  EXPECT_EQ(working.GetSpliceLimit(0, 5), 700);
 }
 
 TEST_F(LayoutEditorsEndToEnd, PageSetupInstallsLayoutEventOutputAndTheRenamedPart) {
