@@ -8,6 +8,8 @@
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
 #include "report/RptSelectMasterModeDlg.h"
+#include "report/TableLayoutWindow.h"
+#include "report/WaveLayoutWindow.h"
 #include "tables/TotalTableEdit.h"
 #include "ui/ZeltoFrame.h"
 #include "ui/ZeltoMDIClient.h"
@@ -51,8 +53,8 @@ class ProgramHost final : public ReportFlowHost {
     return method == MasterMethodReferenceDistance ? CreateMasterEditWindow(*gMdiClient) : 0;
   }
   int32_t OpenTotalTable() override { return gMdiClient ? OpenTotalTableEdit(*gMdiClient) : 0; }
-  int32_t RunTableLayout(ReportData&) override { return 2; }
-  int32_t RunWaveLayout(ReportData&) override { return 2; }
+  int32_t RunTableLayout(ReportData& copy) override { return TableLayoutWindow(MainWindow(), &copy).Execute(); }
+  int32_t RunWaveLayout(ReportData& copy) override { return WaveLayoutWindow(MainWindow(), &copy).Execute(); }
 };
 
 // What the MDI client calls for a delivered command 900, on the run's controller. Installed
