@@ -15,6 +15,7 @@
 #include "tables/WaveForm.h"
 #include "tests/tables/TteEditorHost.h"
 #include "tests/tables/TteTraceFiles.h"
+#include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
 #include "ui/ZeltoMDIClient.h"
 
@@ -318,6 +319,49 @@ TEST_F(WavePageTest, OneCellEventListRunsOnWithCommentsAndRangePagesFollowTheDoc
   WaveForm whole(gMdiClient, 0, 0);
   whole.Create();
   EXPECT_EQ(whole.DocumentPageCount(), 4);
+}
+
+TEST_F(WavePageTest, PerEventCellsShowTheirEventsViewNotTheWholeTrace) {
+  tte_testing::WriteCoreTraces(*report_, dir_, {{1000, 9000}}, {});
+  report_->SetWaveFormat(2);
+  report_->SetWaveImage(1);
+  report_->SetCoreUsable(0, 1);
+  for (int32_t k = 0; k < kCoreNoParts; ++k) report_->SetCoreNoItem2(k, k);
+  // The site's reference trace: the core's own file with three events between start and end.
+  ZeltoOtdrData* ref = report_->GetRefTrace(0);
+  ASSERT_NE(ref, nullptr);
+  ASSERT_TRUE(report_->LoadTrace(0, 0, *ref));
+  ref->EventCount = 5;
+  const int32_t marks[5] = {0, 3000, 6000, 9000, 17000};
+  for (int32_t n = 0; n < 5; ++n) {
+    OtdrEventData& e = ref->Events[n];
+    e = OtdrEventData{};
+    e.Position = ref->IndexToDistance(marks[n]);
+    const int32_t m[6] = {marks[n] - 400, marks[n] - 300, marks[n] - 100, marks[n], marks[n] + 100, marks[n] + 400};
+    for (int32_t k = 0; k < 6; ++k) e.Markers[k] = std::max(m[k], 0);
+    e.Role = n == 0 ? EventRoleStart : n == 4 ? EventRoleEnd : EventRoleEvent;
+  }
+  report_->SetEventPrint(1);
+  report_->SetWaveOrder(0);
+
+  platform::RecordingDc dc;
+  PaintPage(dc, 1);
+  // The lines drawn inside each cell, relative to the cell's corner.
+  auto drawn = [&](int32_t i) {
+    const platform::Rect cell = WaveCellRect(kPage, 300, 20, 4, i);
+    std::vector<std::pair<int32_t, int32_t>> points;
+    for (const platform::DcRecord& r : dc.Records()) {
+      if (r.op != platform::DcOp::Polyline && r.op != platform::DcOp::LineTo) continue;
+      for (const platform::Point& p : r.points)
+        if (p.x >= cell.left && p.x < cell.right && p.y >= cell.top && p.y < cell.bottom)
+          points.push_back({p.x - cell.left, p.y - cell.top});
+    }
+    return points;
+  };
+  const auto whole = drawn(0);  // event 0: the whole trace
+  EXPECT_GT(whole.size(), 100u);
+  for (int32_t i = 1; i < 4; ++i) EXPECT_NE(drawn(i), whole) << "event " << i << " is zoomed on its markers";
+  EXPECT_NE(drawn(1), drawn(2));
 }
 
 TEST_F(WavePageTest, NothingPaintsOutsidePrinting) {
