@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GlobalObject.h"
+#include "core/ZeltoLib.h"
 #include "platform/Preview.h"
 #include "platform/Printer.h"
 #include "platform/ScrollBar.h"
@@ -193,6 +194,42 @@ TEST_F(PreviewTest, EntryButtonsFollowTheLayout) {
       d.Click(kPvClose);
     });
   }
+}
+
+TEST_F(PreviewTest, ViewsCloseForThePreviewAndStayWithoutAPrinter) {
+  Report(2, false);
+  if (!gMdiClient->GetView(ViewTraceView)) gMdiClient->ToggleView(ViewTraceView);
+  platform::testing::WindowDriver::Drain();
+  ASSERT_NE(gMdiClient->GetView(ViewTraceView), nullptr);
+  Run([](DialogDriver& d) {
+    platform::testing::WindowDriver::Drain();
+    EXPECT_EQ(gMdiClient->GetView(ViewTraceView), nullptr) << "closed inside the preview's run";
+    EXPECT_FALSE(gMdiClient->IsWindowVisible());
+    EXPECT_EQ(gZeltoApp->PrintingCount, 1);
+    d.Click(kPvClose);
+  });
+  EXPECT_TRUE(gMdiClient->IsWindowVisible());
+}
+
+TEST_F(PreviewTest, WithoutAReadyPrinterNothingRunsAndTheViewsStay) {
+  // The only printer is the default one, and it is in error.
+  platform::PrinterEntry broken;
+  broken.device = "Office";
+  broken.state = platform::PrinterState::Error;
+  broken.isDefault = true;
+  printers_.Set({broken});
+  platform::RereadPrinters();
+  gZeltoApp->EvWinIniChange("windows");
+  ASSERT_FALSE(gMdiClient->IsPrinterReady());
+  if (!gMdiClient->GetView(ViewTraceView)) gMdiClient->ToggleView(ViewTraceView);
+  platform::testing::WindowDriver::Drain();
+  ASSERT_NE(gMdiClient->GetView(ViewTraceView), nullptr);
+  ScriptedDialogs script;  // no preview may open
+  EXPECT_EQ(gMdiClient->PreviewReport(), 0);
+  platform::testing::WindowDriver::Drain();
+  EXPECT_NE(gMdiClient->GetView(ViewTraceView), nullptr);
+  EXPECT_TRUE(script.Runs().empty());
+  EXPECT_EQ(gZeltoApp->PrintingCount, 0);
 }
 
 TEST_F(PreviewTest, PrintingARangeFromTheLastPageReturnsToIt) {
