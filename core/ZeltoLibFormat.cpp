@@ -9,6 +9,7 @@
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "platform/Window.h"
+#include "platform/gdi/ScreenMetrics.h"
 #include "trace/OtdrDataList.h"
 #include "trace/ZeltoOtdrData.h"
 
@@ -149,7 +150,21 @@ WindowLayout ZeltoLib::GetWindowLayout(int32_t kind) {
 }
 
 WindowLayout ZeltoLib::CheckWindowLayout(int32_t kind, const WindowLayout& layout) {
-  if (layout.Width > 0 && layout.Height > 0) return layout;
+  // A view kept for a larger screen may lie wholly beyond the client now, where nobody could
+  // reach it: it takes its default place as well. The client may grow up to the screen (and is
+  // still growing while the main window is maximised at start), so a view only beyond the
+  // client's present size but on the screen is kept.
+  bool outside = false;
+  if (kind >= ViewTraceView && kind <= ViewEventList && clientArea_) {
+    const MdiClientArea area = clientArea_();
+    const platform::ScreenMetrics screen = platform::GetScreenMetrics();
+    const int32_t width = std::max(area.Width, screen.widthPixels);
+    const int32_t height = std::max(area.Height, screen.heightPixels);
+    outside = area.Width > 0 && area.Height > 0 &&
+              (layout.X >= width || layout.Y >= height || int64_t{layout.X} + layout.Width <= 0 ||
+               int64_t{layout.Y} + layout.Height <= 0);
+  }
+  if (layout.Width > 0 && layout.Height > 0 && !outside) return layout;
   WindowLayout out;
   DefaultWindowLayout(kind, &out);
   return out;

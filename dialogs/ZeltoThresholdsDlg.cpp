@@ -1,5 +1,7 @@
 #include "dialogs/ZeltoThresholdsDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/GlobalObject.h"
@@ -66,6 +68,15 @@ double ReturnLossThresholdLimit(ZeltoOtdrData* trace) {
     case FileTypeVtd: return kHighLimit;
     default: return kLowLimit;
   }
+}
+
+void HoldThresholdsInRange(ThresholdsData& data, ZeltoOtdrData* trace) {
+  auto hold = [](double& v, double low, double high) { v = std::isnan(v) ? low : std::clamp(v, low, high); };
+  const NumericFieldSpec splice = SpliceSpec();
+  const NumericFieldSpec end = EndSpec();
+  hold(data.SpliceLoss, splice.Low, splice.High);
+  hold(data.ReturnLoss, ReturnSpec().Low, ReturnLossThresholdLimit(trace));
+  hold(data.FiberEnd, end.Low, end.High);
 }
 
 ZeltoThresholdsDlg::ZeltoThresholdsDlg(platform::Window* owner, ThresholdsData& data, int32_t templateId)

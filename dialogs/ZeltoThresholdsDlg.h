@@ -22,6 +22,9 @@ struct ThresholdsData {
 // The highest return-loss threshold a trace takes: 70 dB for a version-2 *.TRA file, a *.TRB
 // and a *.VTD file (their fields hold it), 60 dB for every other trace and for none.
 double ReturnLossThresholdLimit(ZeltoOtdrData* trace);
+// Each value held within its field's range (the return loss up to the trace's limit); a value
+// that is not a number takes the range's low end.
+void HoldThresholdsInRange(ThresholdsData& data, ZeltoOtdrData* trace);
 
 class ZeltoThresholdsDlg : public ZeltoDialog {
  public:

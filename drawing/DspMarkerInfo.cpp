@@ -213,3 +213,12 @@ void DspMarkerInfo::GetAveragingText(char* text, char* unit) const {
   char number[kSiNumberSize];
   std::snprintf(text, kTextSize, "%s(2^%d)", FormatSiNumber(count, number), IntLog2(count));
 }
+
+std::array<MarkerCondition, 5> MarkerConditionsOf(const ZeltoOtdrData* trace) {
+  const bool byTime = trace && trace->HasBlock() && trace->AveragingMode != 0;
+  return {{{9, &DspMarkerInfo::GetWavelengthText, true},
+           {10, &DspMarkerInfo::GetPulseWidthText, true},
+           {11, &DspMarkerInfo::GetIorText, false},
+           {12, &DspMarkerInfo::GetAttenuationText, true},
+           {byTime ? 14 : 13, &DspMarkerInfo::GetAveragingText, false}}};
+}

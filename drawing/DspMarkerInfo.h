@@ -4,6 +4,7 @@
 // operation writes a value text and, for most, a unit text into the caller's buffers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,3 +52,14 @@ class DspMarkerInfo {
 
   ZeltoOtdrData* trace_;
 };
+
+// The measurement conditions as the marker view and the printed marker block list them, one
+// line each: the label's text id, the value's getter and whether a unit follows the value.
+struct MarkerCondition {
+  int32_t TextId;
+  void (DspMarkerInfo::*Get)(char* text, char* unit) const;
+  bool HasUnit;
+};
+// Wavelength, pulse width, IOR, attenuator and averaging; the averaging label is text 14 for
+// a trace (null: none) that averages by time, else text 13.
+std::array<MarkerCondition, 5> MarkerConditionsOf(const ZeltoOtdrData* trace);

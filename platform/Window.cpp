@@ -174,8 +174,8 @@ void RunPendingFrom(uint64_t id) {
     Window* w = FromWeakId(wid);
     if (!w) continue;
     WindowImpl* impl = WindowImpl::Of(*w);
-    // A window being destroyed goes when its own Destroy is over, not from a handler that its
-    // destruction ran (the focus leaving a child it hides).
+    // A window being destroyed further up the stack (a child's hiding moved the focus) is
+    // finished by that caller: deleted here, it would vanish under its own child loop.
     if (impl->SubtreeBusy() || impl->destroying) continue;
     if (impl->deletePending) {
       w->Destroy();

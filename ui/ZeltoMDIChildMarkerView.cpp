@@ -22,12 +22,6 @@ constexpr int32_t kMarkerViewTitle = 5;  // "Marker View"
 constexpr int32_t kDistanceText = 6;
 constexpr int32_t kSpliceLossText = 7;
 constexpr int32_t kReturnLossText = 8;
-constexpr int32_t kWavelengthText = 9;
-constexpr int32_t kPulseWidthText = 10;
-constexpr int32_t kIorText = 11;
-constexpr int32_t kAttenuationText = 12;
-constexpr int32_t kAverageCountText = 13;
-constexpr int32_t kAverageTimeText = 14;
 constexpr int32_t kMarkerText = 15;
 // The frame's two vertical lines, in cells.
 constexpr int32_t kFirstColumn = 26;
@@ -200,24 +194,13 @@ void ZeltoMDIChildMarkerView::Paint(platform::Dc& dc, bool, const platform::Rect
   out.Labelled(1, 35, kReturnLossText, 47, 56, text);
   out.At(57, 1, unit);
 
-  struct Condition {
-    int32_t row, textId;
-    void (DspMarkerInfo::*get)(char*, char*) const;
-    int32_t valueEnd;
-    bool hasUnit;
-  };
-  const bool byTime = trace && trace->HasBlock() && trace->AveragingMode != 0;
-  const Condition conditions[] = {
-      {2, kWavelengthText, &DspMarkerInfo::GetWavelengthText, 19, true},
-      {3, kPulseWidthText, &DspMarkerInfo::GetPulseWidthText, 19, true},
-      {4, kIorText, &DspMarkerInfo::GetIorText, 19, false},
-      {5, kAttenuationText, &DspMarkerInfo::GetAttenuationText, 19, true},
-      {6, byTime ? kAverageTimeText : kAverageCountText, &DspMarkerInfo::GetAveragingText, 25, false},
-  };
-  for (const Condition& c : conditions) {
-    (info.*c.get)(text, unit);
-    out.Labelled(c.row, 1, c.textId, 11, c.valueEnd, text);
-    if (c.hasUnit) out.At(20, c.row, unit);
+  // The averaging value is the longest: it ends further right.
+  int32_t row = 2;
+  for (const MarkerCondition& c : MarkerConditionsOf(trace)) {
+    (info.*c.Get)(text, unit);
+    out.Labelled(row, 1, c.TextId, 11, c.Get == &DspMarkerInfo::GetAveragingText ? 25 : 19, text);
+    if (c.HasUnit) out.At(20, row, unit);
+    ++row;
   }
 
   char title[64];

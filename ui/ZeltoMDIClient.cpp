@@ -136,8 +136,6 @@ constexpr uint32_t MarkerOfCommand(int32_t id) {
   }
 }
 
-constexpr int32_t kFontFamilies[] = {16, 80, 0, 48, 64, 32};  // by command 10110 + i
-
 }  // namespace
 
 ReportStepper* SetReportStepper(ReportStepper* stepper) {
@@ -200,19 +198,25 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmFileNewId, &C::CmFileNew, &C::CeNoReport},
       {CmFileOpenId, &C::CmFileOpen, &C::CeNoReport},
       {CmFileCloseId, &C::CmFileClose, &C::CeTraceNoReport},
-      {CmTraceInformationId, nullptr, &C::CeTraceInformation},
+      {CmTraceInformationId, &C::CmTraceInformation, &C::CeTraceInformation},
       {CmFileSaveId, &C::CmFileSave, &C::CeFileSave},
       {CmFileSaveAsId, &C::CmFileSaveAs, &C::CeTraceNoReport},
       {CmFileConvertId, &C::CmFileConvert, &C::CeNoReport},
-      {CmFilePrintId, nullptr, &C::CeFilePrint},
+      {CmFilePrintId, &C::CmFilePrint, &C::CeFilePrint},
       {CmPrinterSetupId, &C::CmPrinterSetup},
       {CmExitId, &C::CmExit},
       // View
       {CmTraceViewId, &C::CmTraceView, &C::CeTraceView},
-      {CmMarkerViewId, nullptr, &C::CeMarkerView},
-      {CmOverviewId, nullptr, &C::CeOverview},
-      {CmEventListId, nullptr, &C::CeEventList},
+      {CmMarkerViewId, &C::CmMarkerView, &C::CeMarkerView},
+      {CmOverviewId, &C::CmOverview, &C::CeOverview},
+      {CmEventListId, &C::CmEventList, &C::CeEventList},
+      {CmEventListCustomizeId, &C::CmEventListCustomize},
+      {CmColorId, &C::CmColor},
+      {CmUnitId, &C::CmUnit},
+      {CmViewConditionId, &C::CmViewCondition},
       {CmDefaultExecuteId, &C::CmDefaultExecute},
+      {CmDefaultMemoryId, &C::CmDefaultMemory},
+      {CmDefaultInitializeId, &C::CmDefaultInitialize},
       {CmSelectTrace0Id + 0, &C::CmSelectTrace, &C::CeSelectTrace},
       {CmSelectTrace0Id + 1, &C::CmSelectTrace, &C::CeSelectTrace},
       {CmSelectTrace0Id + 2, &C::CmSelectTrace, &C::CeSelectTrace},
@@ -222,15 +226,15 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       {CmSelectTrace0Id + 6, &C::CmSelectTrace, &C::CeSelectTrace},
       {CmSelectTrace0Id + 7, &C::CmSelectTrace, &C::CeSelectTrace},
       // Trace
-      {CmEventEditModeId, nullptr, &C::CeEventEditMode},
-      {CmAutoSearchExecuteId, nullptr, &C::CeNotBothEnds},
-      {CmThresholdsId, nullptr, &C::CeNotBothEnds},
-      {CmBackScatterLevelId, nullptr, &C::CeNotBothEnds},
-      {CmTraceConditionId, nullptr, &C::CeTrace},
-      {CmNormalModeId, nullptr, &C::CeNormalMode},
+      {CmEventEditModeId, &C::CmEventEditMode, &C::CeEventEditMode},
+      {CmAutoSearchExecuteId, &C::CmAutoSearchExecute, &C::CeNotBothEnds},
+      {CmThresholdsId, &C::CmThresholds, &C::CeNotBothEnds},
+      {CmBackScatterLevelId, &C::CmBackScatterLevel, &C::CeNotBothEnds},
+      {CmTraceConditionId, &C::CmTraceCondition, &C::CeTrace},
+      {CmNormalModeId, &C::CmNormalMode, &C::CeNormalMode},
       {CmDifferentialDisplayId, &C::CmDifferentialDisplay, &C::CeDifferentialDisplay},
       {CmBothEndsId, &C::CmBothEnds},
-      {CmSectionIorId, nullptr, &C::CeSectionIor},
+      {CmSectionIorId, &C::CmSectionIor, &C::CeSectionIor},
       // Tool bar
       {CmMarker1Id, &C::CmMarker1, &C::CeMarker},
       {CmMarker2Id, &C::CmMarker2, &C::CeMarker},
@@ -255,15 +259,15 @@ const platform::ResponseTable<ZeltoMDIClient>& ZeltoMDIClient::Responses() {
       // Without a menu item or button
       {CmReportStepId, &C::CmReportStep},
       {CmRemoteId, nullptr, &C::CeRemote},
-      {CmLanguageEnglishId, nullptr, &C::CeLanguage},
-      {CmLanguageJapaneseId, nullptr, &C::CeLanguage},
-      {CmLanguageUserId, nullptr, &C::CeLanguage},
-      {CmFontFamily0Id + 0, nullptr, &C::CeFontFamily},
-      {CmFontFamily0Id + 1, nullptr, &C::CeFontFamily},
-      {CmFontFamily0Id + 2, nullptr, &C::CeFontFamily},
-      {CmFontFamily0Id + 3, nullptr, &C::CeFontFamily},
-      {CmFontFamily0Id + 4, nullptr, &C::CeFontFamily},
-      {CmFontFamily0Id + 5, nullptr, &C::CeFontFamily},
+      {CmLanguageEnglishId, &C::CmLanguageEnglish, &C::CeLanguage},
+      {CmLanguageJapaneseId, &C::CmLanguageJapanese, &C::CeLanguage},
+      {CmLanguageUserId, &C::CmLanguageUser, &C::CeLanguage},
+      {CmFontFamily0Id + 0, &C::CmFontFamily, &C::CeFontFamily},
+      {CmFontFamily0Id + 1, &C::CmFontFamily, &C::CeFontFamily},
+      {CmFontFamily0Id + 2, &C::CmFontFamily, &C::CeFontFamily},
+      {CmFontFamily0Id + 3, &C::CmFontFamily, &C::CeFontFamily},
+      {CmFontFamily0Id + 4, &C::CmFontFamily, &C::CeFontFamily},
+      {CmFontFamily0Id + 5, &C::CmFontFamily, &C::CeFontFamily},
       {CmNothingId, &C::CmNothing},
   });
   return table;
@@ -527,5 +531,5 @@ void ZeltoMDIClient::CeLanguage(platform::CommandEnabler& ce) {
 
 void ZeltoMDIClient::CeFontFamily(platform::CommandEnabler& ce) {
   const int32_t i = ce.Id() - CmFontFamily0Id;
-  ce.SetCheck(gAppData && i >= 0 && i < 6 && gAppData->PrintFontFamily == kFontFamilies[i]);
+  ce.SetCheck(gAppData && i >= 0 && i < 6 && gAppData->PrintFontFamily == kPrintFontFamilies[i]);
 }

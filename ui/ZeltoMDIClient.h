@@ -70,6 +70,7 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmFileNew();
   void CmFileOpen();
   void CmFileClose();
+  void CmTraceInformation();
   void CmFileSave();
   void CmFileSaveAs();
   void CmFileConvert();
@@ -77,6 +78,8 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   void CmBothEnds();
   void CmExit();
   void CmPrinterSetup();
+  // Printing the current trace (ZeltoMDIClientPrint.cpp).
+  void CmFilePrint();
   // A trace item of the View menu: its slot becomes current.
   void CmSelectTrace(int32_t id);
   void CmReportStep();
@@ -116,6 +119,33 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   // Places the main window and the views by the stored layouts, the last active one on top.
   void CmDefaultExecute();
   void CmTraceView();
+
+  // ---- The rest of the View and Trace menus, language and print font (ZeltoMDIClientViewMenu.cpp).
+  void CmMarkerView();
+  void CmOverview();
+  void CmEventList();
+  // Keeps the normal place of each open window (and maximised or not), and shows nothing for
+  // each closed one, after the user agreed.
+  void CmDefaultMemory();
+  // Opens every view at its default place, shown normal; the main window stays.
+  void CmDefaultInitialize();
+  void CmEventListCustomize();
+  void CmColor();
+  void CmUnit();
+  void CmViewCondition();
+  void CmEventEditMode();
+  void CmAutoSearchExecute();
+  void CmThresholds();
+  void CmBackScatterLevel();
+  void CmTraceCondition();
+  void CmNormalMode();
+  void CmSectionIor();
+  void CmLanguageEnglish();
+  void CmLanguageJapanese();
+  void CmLanguageUser();
+  // Commands CmFontFamily0Id + i choose kPrintFontFamilies[i].
+  void CmFontFamily(int32_t id);
+
   // The size of the open client's area and the frame of its children, for the default
   // placement of the views (installed into ZeltoLib while the client exists).
   static MdiClientArea ClientArea();
@@ -175,6 +205,10 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   TraceItemPictures itemBitmaps_;
   int32_t reportSelector_ = kReportNextStep;
 };
+
+// The print-font families of the six font commands, in command order: roman, decorative, any,
+// modern, script, swiss.
+inline constexpr int32_t kPrintFontFamilies[] = {16, 80, 0, 48, 64, 32};
 
 // Gives a view about to be created the stored place of its kind (ViewKind 1..4, or the default
 // place) and its show state: maximised (when it may be) or minimised.

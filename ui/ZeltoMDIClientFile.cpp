@@ -19,6 +19,7 @@
 #include "dialogs/ZeltoConvertFileDlg.h"
 #include "dialogs/ZeltoFAppointDlg.h"
 #include "dialogs/ZeltoSaveDlg.h"
+#include "dialogs/ZeltoTraceInfoDlg.h"
 #include "formats/DataFileRW.h"
 #include "platform/Cursor.h"
 #include "platform/Files.h"
@@ -248,6 +249,38 @@ void ZeltoMDIClient::CmFileClose() {
   if (dialog.Execute() != 1) return;
   // By slot: a difference trace may bear the path of an opened file.
   if (CloseChosenTraces(*gOtdrDataList, dialog.Chosen())) Broadcast(UpdTraceList);
+}
+
+void ZeltoMDIClient::CmTraceInformation() {
+  if (!MayRun(&ZeltoMDIClient::CeTraceInformation, CmTraceInformationId)) return;
+  ZeltoOtdrData& trace = *gOtdrDataList->CurrentTrace;
+  struct InfoText {
+    char (TraceInfoData::*text)[TraceInfoData::kTextSize];
+    const char* (OtdrFileData::*get)() const;
+    void (OtdrFileData::*set)(const char*);
+  };
+  static constexpr InfoText kTexts[kTraceInfoTextCount] = {
+      {&TraceInfoData::CableId, &OtdrFileData::GetCableId, &OtdrFileData::SetCableId},
+      {&TraceInfoData::FiberId, &OtdrFileData::GetFiberId, &OtdrFileData::SetFiberId},
+      {&TraceInfoData::OriginatingLocation, &OtdrFileData::GetOriginatingLocation,
+       &OtdrFileData::SetOriginatingLocation},
+      {&TraceInfoData::TerminatingLocation, &OtdrFileData::GetTerminatingLocation,
+       &OtdrFileData::SetTerminatingLocation},
+      {&TraceInfoData::CableCode, &OtdrFileData::GetCableCode, &OtdrFileData::SetCableCode},
+      {&TraceInfoData::Operator, &OtdrFileData::GetInfoOperator, &OtdrFileData::SetInfoOperator},
+  };
+  TraceInfoData before;
+  for (const InfoText& t : kTexts) CopyTraceInfoText(before.*t.text, TraceInfoData::kTextSize, (trace.*t.get)());
+  TraceInfoData data = before;
+  {
+    ZeltoTraceInfoDlg dialog(this, data);
+    if (dialog.Execute() != 1) return;
+  }
+  if (gOtdrDataList->CurrentTrace != &trace) return;  // closed while the dialog was open
+  // Only a text the user changed is stored: that marks the trace modified, and a longer
+  // text that was left alone keeps its whole length.
+  for (const InfoText& t : kTexts)
+    if (std::strcmp(data.*t.text, before.*t.text) != 0) (trace.*t.set)(data.*t.text);
 }
 
 void ZeltoMDIClient::CmFileSave() {

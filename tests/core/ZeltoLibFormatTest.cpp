@@ -185,6 +185,44 @@ TEST_F(ZeltoLibFormat, StoredLayoutsAreUsedOnlyWithASize) {
   EXPECT_EQ(Lib().GetWindowLayout(ViewMarkerView), markerDefault);
 }
 
+TEST_F(ZeltoLibFormat, AViewWhollyOutsideTheClientTakesItsDefaultPlace) {
+  Lib().SetMdiClientAreaSource(TestClientArea);  // 1202 x 802
+  WindowLayout overviewDefault;
+  Lib().DefaultWindowLayout(ViewOverview, &overviewDefault);
+  struct Case {
+    int32_t kind;
+    WindowLayout layout;
+    bool kept;
+  };
+  const Case cases[] = {
+      {ViewOverview, {1100, 700, 400, 300, ShowNormal}, true},   // partly inside
+      {ViewOverview, {-399, -299, 400, 300, ShowNormal}, true},  // one pixel inside
+      {ViewOverview, {1202, 10, 400, 300, ShowNormal}, false},   // right of it
+      {ViewOverview, {10, 802, 400, 300, ShowNormal}, false},    // below it
+      {ViewOverview, {-400, 10, 400, 300, ShowMaximize}, false}, // left of it
+      {ViewOverview, {10, -300, 400, 300, ShowNormal}, false},   // above it
+      {ViewMainWindow, {3000, 3000, 400, 300, ShowNormal}, true},  // the main window is on the screen
+  };
+  for (const Case& c : cases) {
+    const WindowLayout got = Lib().CheckWindowLayout(c.kind, c.layout);
+    EXPECT_EQ(got, c.kept ? c.layout : overviewDefault) << c.layout.X << "," << c.layout.Y;
+  }
+  // Beyond the client but on a larger screen, where the client can grow: kept.
+  platform::ScreenMetrics large;
+  large.widthPixels = 1920;
+  large.heightPixels = 1080;
+  platform::SetScreenMetrics(large);
+  const WindowLayout onScreen{1300, 900, 400, 300, ShowNormal};
+  const WindowLayout offScreen{1920, 10, 400, 300, ShowNormal};
+  EXPECT_EQ(Lib().CheckWindowLayout(ViewOverview, onScreen), onScreen);
+  EXPECT_EQ(Lib().CheckWindowLayout(ViewOverview, offScreen), overviewDefault);
+  platform::ResetScreenMetrics();
+  // Without a client there is nothing to be outside of.
+  Lib().SetMdiClientAreaSource(nullptr);
+  const WindowLayout far{5000, 5000, 400, 300, ShowNormal};
+  EXPECT_EQ(Lib().CheckWindowLayout(ViewOverview, far), far);
+}
+
 TEST(WindowHelpers, WaitCursorDoesNotNest) {
   const int32_t before = platform::WaitCursor::Depth();
   BeginWaitCursor();

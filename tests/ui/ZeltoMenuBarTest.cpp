@@ -508,7 +508,7 @@ TEST_F(CommandTable, HandledCommandsAreEnabledAndTheRestGreyed) {
     EXPECT_TRUE(ce.Enabled()) << id;
   }
   // A handler not built yet: greyed, whatever its enabler says.
-  for (int32_t id : {CmTraceInformationId, CmMarkerViewId, CmColorId, CmTotalTableId}) {
+  for (int32_t id : {CmTraceInformationId, CmWaveformPrintId, CmTotalTableId}) {
     platform::CommandEnabler ce(id);
     platform::RouteCommandEnable(Client(), ce);
     EXPECT_FALSE(ce.Enabled()) << id;
@@ -675,13 +675,12 @@ TEST(ProgramMenus, TwoTracesFromTheCommandLineThroughEveryMenuToExit) {
     ASSERT_EQ(gOtdrDataList->GetCount(), 2);
     platform::testing::RunSoon([&] {
       MenuDriver menus(frame);
-      // File: greyed are the information of VTD traces, Save of unmodified ones and Print,
-      // whose handler comes later.
+      // File: greyed are the information of VTD traces and Save of unmodified ones; Print is
+      // there for a trace on the PDF printer.
       ASSERT_TRUE(menus.OpenPopup(0));
       for (const MenuItem& item : menus.Items()) {
         if (item.kind == MenuItem::Text) {
-          EXPECT_EQ(item.grayed, item.id == CmTraceInformationId || item.id == CmFileSaveId || item.id == CmFilePrintId)
-              << item.id;
+          EXPECT_EQ(item.grayed, item.id == CmTraceInformationId || item.id == CmFileSaveId) << item.id;
         }
       }
       menus.Close();
@@ -722,10 +721,11 @@ TEST(ProgramMenus, TwoTracesFromTheCommandLineThroughEveryMenuToExit) {
         EXPECT_FALSE(menus.Items().empty());
         menus.Close();
       }
+      // Trace: every command is offered for a trace with events in the trace view.
       ASSERT_TRUE(menus.OpenPopup(2));
       for (const MenuItem& item : menus.Items()) {
         if (item.kind == MenuItem::Text) {
-          EXPECT_TRUE(item.grayed) << item.id << ": its handler comes later";
+          EXPECT_FALSE(item.grayed) << item.id;
         }
       }
       menus.Close();
