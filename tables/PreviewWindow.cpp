@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/GlobalObject.h"
+#include "drawing/APXPrintOut.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "platform/Cursor.h"
@@ -11,7 +12,6 @@
 #include "platform/Printer.h"
 #include "platform/ScrollBar.h"
 #include "platform/controls/Static.h"
-#include "platform/gdi/Dc.h"
 #include "platform/gdi/ScreenMetrics.h"
 #include "report/ReportData.h"
 #include "report/ReportText.h"
@@ -46,43 +46,7 @@ constexpr int32_t kButtonOrder[] = {kPvPrior,   kPvNext,        kPvPrinterSetup,
 
 const char* Text(int32_t id) { return gZeltoLib ? gZeltoLib->GetText(id) : ReportText(id); }
 
-int32_t Scaled(int32_t v, int32_t to, int32_t from) {
-  return from > 0 ? static_cast<int32_t>(static_cast<int64_t>(v) * to / from) : v;
-}
-
 }  // namespace
-
-// ---- The printout
-
-WavePrintout::WavePrintout(const char* title, platform::Printer& printer, WaveForm& page)
-    : platform::Printout(title), printer_(printer), page_(page) {}
-
-bool WavePrintout::HasPage(int32_t page) {
-  const platform::PrintData& data = printer_.Data();
-  return data.MinPage <= page && page <= data.MaxPage;
-}
-
-void WavePrintout::PrintPage(int32_t page, platform::Rect&, uint32_t) {
-  platform::Dc* dc = GetDc();
-  if (!dc) return;
-  const platform::ScreenMetrics screen = platform::GetScreenMetrics();
-  const platform::DeviceCaps caps = dc->GetDeviceCaps();
-  const platform::Extent size = PageSize();
-  const platform::Rect client{0, 0, Scaled(size.cx, screen.pixelsPerInchX, caps.pixelsPerInchX),
-                              Scaled(size.cy, screen.pixelsPerInchY, caps.pixelsPerInchY)};
-  const platform::MapMode oldMode = dc->SetMapMode(platform::MapMode::Anisotropic);
-  const platform::Extent oldWindow = dc->SetWindowExt({client.right, client.bottom});
-  const platform::Extent oldViewport = dc->SetViewportExt(size);
-  platform::PrintData& data = printer_.Data();
-  const int32_t from = data.FromPage, to = data.ToPage;
-  data.FromPage = data.ToPage = page;
-  page_.Paint(*dc, false, client);
-  data.FromPage = from;
-  data.ToPage = to;
-  dc->SetWindowExt(oldWindow);
-  dc->SetViewportExt(oldViewport);
-  dc->SetMapMode(oldMode);
-}
 
 // ---- Placement
 
@@ -192,7 +156,7 @@ void PreviewWindow::BuildPage(bool keepPage) {
   waveForm_ = new WaveForm(this, 0, 0);
   waveForm_->Create();
   pageSize_ = printer_.PageSize();
-  printout_ = std::make_unique<WavePrintout>(Caption().c_str(), printer_, *waveForm_);
+  printout_ = std::make_unique<APXPrintOut>(printer_, Caption().c_str(), waveForm_);
 
   platform::PrintData& data = printer_.Data();
   const int32_t page = keepPage && data.FromPage > 0 ? data.FromPage : 1;
@@ -261,7 +225,7 @@ bool PreviewWindow::PrintPages(int32_t first, int32_t last) {
     platform::WaitCursor wait;
     WaveForm pages(this, first, last);
     pages.Create();
-    WavePrintout printout(Caption().c_str(), printer_, pages);
+    APXPrintOut printout(printer_, Caption().c_str(), &pages);
     printed = printer_.Print(this, printout, false);
   }
   data.FromPage = from;

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/Geometry.h"
-#include "platform/Printout.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -17,6 +16,7 @@ class Printer;
 class ScrollBar;
 class Static;
 }  // namespace platform
+class APXPrintOut;
 class WaveForm;
 
 enum PreviewControlId : int32_t {
@@ -35,20 +35,6 @@ enum PreviewControlId : int32_t {
   kPvReduction = 112,
   kPvVScroll = 120,
   kPvHScroll = 121,
-};
-
-// The printout of a WaveForm: each page maps the printer page onto the page in screen pixels,
-// as the window would be on the screen, and paints it with the printer's From and To on that
-// page. The pages run while the printer's Min and Max page hold them (the WaveForm sets them).
-class WavePrintout : public platform::Printout {
- public:
-  WavePrintout(const char* title, platform::Printer& printer, WaveForm& page);
-  bool HasPage(int32_t page) override;
-  void PrintPage(int32_t page, platform::Rect& band, uint32_t flags) override;
-
- private:
-  platform::Printer& printer_;
-  WaveForm& page_;
 };
 
 // Where a page of size page lies in an area at a zoom level 0..2: fitted whole at 0; at 1 and
@@ -100,7 +86,7 @@ class PreviewWindow : public platform::Window {
   platform::ScrollBar* vscroll_ = nullptr;
   platform::ScrollBar* hscroll_ = nullptr;
   WaveForm* waveForm_ = nullptr;
-  std::unique_ptr<WavePrintout> printout_;
+  std::unique_ptr<APXPrintOut> printout_;
   platform::PreviewPage* page_ = nullptr;
   platform::Extent pageSize_;
   platform::Rect place_;
