@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -306,7 +307,10 @@ TEST_F(PreviewEndToEndTest, SixCoresTwoWayOnThreePagesOnScreenAndInPdf) {
     for (int32_t i = 0; i < 4; ++i) {
       const platform::Bitmap& image = shown[p];
       const platform::Rect box = WaveArea(i, 4, image.Width(), image.Height());
-      EXPECT_GT(Ink(image, box), (box.right - box.left) * 2) << "page " << p + 1 << " cell " << i;
+      const int32_t ink = Ink(image, box);
+      EXPECT_GT(ink, (box.right - box.left) * 2) << "page " << p + 1 << " cell " << i;
+      std::printf("preview page %zu cell %d: %d dark pixels in the %dx%d wave area\n", p + 1, i, ink,
+                  box.right - box.left, box.bottom - box.top);
     }
 
   ASSERT_TRUE(testing_support::HavePdfTools());
@@ -321,6 +325,8 @@ TEST_F(PreviewEndToEndTest, SixCoresTwoWayOnThreePagesOnScreenAndInPdf) {
   const std::string value = text.substr(at + loss.size(), text.find('\n', at) - at - loss.size());
   EXPECT_NE(value.find("dB"), std::string::npos) << value;
   EXPECT_EQ(value.find("-.---"), std::string::npos) << "the files are read: " << value;
+  std::printf("pdf: %d pages, total-loss heading \"%s%s\"\n", testing_support::PdfPageCount(pdf), loss.c_str(),
+              value.c_str());
 
   const testing_support::GreyImage paper = testing_support::RenderPdfPageSized(pdf, 1, shown[0].Width(), shown[0].Height());
   ASSERT_TRUE(paper.Ok());
@@ -330,6 +336,7 @@ TEST_F(PreviewEndToEndTest, SixCoresTwoWayOnThreePagesOnScreenAndInPdf) {
     for (int32_t y = box.top; y < box.bottom; ++y)
       for (int32_t x = box.left; x < box.right; ++x) ink += paper.At(x, y) < 128 ? 1 : 0;
     EXPECT_GT(ink, (box.right - box.left) * 2) << "paper cell " << i;
+    std::printf("paper page 1 cell %d: %d dark pixels\n", i, ink);
   }
 }
 
