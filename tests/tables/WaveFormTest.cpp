@@ -311,10 +311,16 @@ TEST_F(WavePageTest, OneCellEventListRunsOnWithCommentsAndRangePagesFollowTheDoc
   EXPECT_TRUE(HasText(page1, core + "1"));
   EXPECT_FALSE(HasText(page2, core + "1")) << "heading and graph only on a trace's first page";
 
-  // Range pages 3-4 are the second trace's two pages.
+  // Range pages 3-4 are the second trace's two pages, numbered as in the whole document.
+  report_->SetWaveChkPage(1);
+  report_->SetWaveStartPage(10);
+  report_->SetWavePositionAB(0);
+  report_->SetWavePositionRCL(2);
   platform::RecordingDc range;
   PaintPage(range, 1, 3, 4);
   EXPECT_TRUE(HasText(range, core + "2"));
+  EXPECT_EQ(Lines(range)[0], "  12");
+  EXPECT_EQ(report_->GetWaveStartPage(), 10);
   EXPECT_EQ(printer_->Data().MaxPage, 2);
   WaveForm whole(gMdiClient, 0, 0);
   whole.Create();
