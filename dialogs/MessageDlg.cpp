@@ -7,8 +7,9 @@ namespace {
 class MessageDlgRunner final : public MessageDialogRunner {
  public:
   int32_t RunMessageDialog(const platform::Window* owner, const MessageDlgRequest& request) override {
-    // The owner only becomes the dialog's parent for the run.
-    MessageDlg dialog(const_cast<platform::Window*>(owner), request);
+    // The owner only becomes the dialog's parent for the run. The table is named here so that
+    // a program linking the dialog links (and registers) its template too.
+    MessageDlg dialog(const_cast<platform::Window*>(owner), request, kMessageDlgTemplate.id);
     return dialog.Execute();
   }
 };

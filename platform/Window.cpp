@@ -166,6 +166,14 @@ bool Dispatch(Window& w, F&& f) {
   return scope.defaulted();
 }
 
+// Whether the window or one of its parents is on its way out: a handler that returns while its
+// children go (a focus change as their widgets disappear) must not take it from under that.
+bool BeingDestroyed(Window& w) {
+  for (Window* p = &w; p; p = p->Parent())
+    if (WindowImpl::Of(*p)->destroying) return true;
+  return false;
+}
+
 void RunPendingFrom(uint64_t id) {
   // The window and its parents may have asked to go while a handler below them ran.
   std::vector<uint64_t> chain;
@@ -174,9 +182,9 @@ void RunPendingFrom(uint64_t id) {
     Window* w = FromWeakId(wid);
     if (!w) continue;
     WindowImpl* impl = WindowImpl::Of(*w);
-    // A window being destroyed further up the stack (a child's hiding moved the focus) is
-    // finished by that caller: deleted here, it would vanish under its own child loop.
-    if (impl->SubtreeBusy() || impl->destroying) continue;
+    // Never from inside its own or a parent's destruction (a child's hiding moved the focus):
+    // that runs to its end first.
+    if (impl->SubtreeBusy() || BeingDestroyed(*w)) continue;
     if (impl->deletePending) {
       w->Destroy();
       delete w;

@@ -143,6 +143,23 @@ int32_t MasterSetupWindow::RunAnalysisSetup() {
   return 2;
 }
 
+int32_t MasterSetupWindow::RunMasterOpenDialog(platform::Window& owner, FileDialogRequest& request) {
+  ReportData* r = GlobalReportData();
+  if (!r) return 0;
+  for (;;) {
+    const bool label = r->LabelOpenReportDlg == 1;
+    int32_t result = 2;
+    if (label) {
+      result = ZeltoLabelOpenDlg(&owner, &request, kLabelOpenDlgTemplateId).Execute();
+    } else {
+      result = ZeltoOpenDlg(&owner, &request, ResourceOf(kOpenDlgKind, kOpenDlgTemplateId)).Execute();
+    }
+    if (result != 4) return result == 1 ? 1 : 0;
+    r->LabelOpenReportDlg = label ? 0 : 1;
+    r->RptDataData::Modified = 1;
+  }
+}
+
 int32_t MasterSetupWindow::AskSwitchMethod(int32_t first, int32_t second) {
   const char* text = gZeltoLib ? gZeltoLib->JoinTexts(first, second) : "";
   if (ShowBox(this, text, platform::kMbOkCancel | platform::kMbIconQuestion) != platform::kIdOk) return 0;
@@ -304,22 +321,7 @@ void MasterEditWindow::LoadMaster() {
   request.FileTypes[1] = -1;
   BuildFileDialogFilter(request);
   request.HelpIndex = 59;
-  for (;;) {
-    const bool label = r->LabelOpenReportDlg == 1;
-    int32_t result = 2;
-    if (label) {
-      result = ZeltoLabelOpenDlg(this, &request, kLabelOpenDlgTemplateId).Execute();
-    } else {
-      result = ZeltoOpenDlg(this, &request, ResourceOf(kOpenDlgKind, kOpenDlgTemplateId)).Execute();
-    }
-    if (result == 1) {
-      ReadMasterFile(request.Path);
-      return;
-    }
-    if (result != 4) return;
-    r->LabelOpenReportDlg = label ? 0 : 1;
-    r->RptDataData::Modified = 1;
-  }
+  if (RunMasterOpenDialog(*this, request) == 1) ReadMasterFile(request.Path);
 }
 
 int32_t MasterEditWindow::ReadMasterFile(const char* path) {

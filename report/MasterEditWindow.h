@@ -12,6 +12,7 @@
 
 class MakeMasterWindow;
 class CheckMasterWindow;
+struct FileDialogRequest;
 class ReportData;
 
 // How a master window is left (the value ReportFlow::PostCommand gets).
@@ -38,6 +39,10 @@ class MasterSetupWindow : public platform::MdiChild, public ReportMasterWindow {
 
   void SetupWindow() override;
   void CleanupWindow() override;
+
+  // The open dialog of a master file over owner: the label-open one or the plain one as the
+  // report last chose, switching on the user's request. 1 when a file was chosen.
+  static int32_t RunMasterOpenDialog(platform::Window& owner, FileDialogRequest& request);
 
  protected:
   // The report's analysis settings in their dialog over this window; on OK the values that

@@ -247,11 +247,14 @@ class CalcStep {
     for (int32_t i = 0; i < events; ++i) {
       SetEventMarkers(direction, i, trace);
       const MasterEventData& ev = master_.Event[i];
+      // The event types are kept in site 1's order; site 2 lists the same events from the far
+      // end, so its event i is site 1's event count - 2 - i (the fibre end stays last).
+      const MasterEventData& type = direction == 1 && i + 1 < events ? master_.Event[events - 2 - i] : ev;
       if (ev.End[0] != 1) {
         const int32_t loss = trace.GetSpliceLoss();
         if (loss != NoValue) Set(direction, i, 0, loss);
       }
-      if (ev.Connector[0] == 1 || ev.End[0] == 1)
+      if (type.Connector[0] == 1 || ev.End[0] == 1)
         Set(direction, i, 1,
             PeakHeight(trace, trace.DistanceToIndex(trace.GetMarker(MarkerM2)),
                        trace.DistanceToIndex(trace.GetMarker(MarkerY2))));

@@ -3,6 +3,7 @@
 #include "core/GlobalObject.h"
 #include "core/UpdateBroadcast.h"
 #include "report/MasterEditWindow.h"
+#include "report/MasterMkEditWindow.h"
 #include "report/ReportDlg.h"
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
@@ -41,11 +42,13 @@ class ProgramHost final : public ReportFlowHost {
     return RptAutoCalcOkDlg(MainWindow(), &report).Execute();
   }
   ReportMasterWindow* MasterWindow(int32_t method) override {
+    if (method == MasterMethodMarkers) return OpenMasterMkEditWindow();
     return method == MasterMethodReferenceDistance ? OpenMasterEditWindow() : nullptr;
   }
   int32_t OpenMasterWindow(int32_t method) override {
-    if (method == MasterMethodReferenceDistance && gMdiClient) return CreateMasterEditWindow(*gMdiClient);
-    return 0;
+    if (!gMdiClient) return 0;
+    if (method == MasterMethodMarkers) return CreateMasterMkEditWindow(*gMdiClient);
+    return method == MasterMethodReferenceDistance ? CreateMasterEditWindow(*gMdiClient) : 0;
   }
   int32_t OpenTotalTable() override { return gMdiClient ? OpenTotalTableEdit(*gMdiClient) : 0; }
   int32_t RunTableLayout(ReportData&) override { return 2; }

@@ -10,6 +10,7 @@
 #include "core/UpdateBroadcast.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
+#include "dialogs/MessageDlg.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/Input.h"
@@ -107,10 +108,16 @@ ZeltoApp::ZeltoApp(std::vector<std::string> args) : args_(std::move(args)), show
   oldEnabler_ = platform::Application::SetCommandEnabler(
       [this](platform::CommandEnabler& ce) { Responses().Enable(*this, ce); });
   platform::SetPrinterChangeHandler([this](const char* section) { EvWinIniChange(section); });
+  // Questions with a help topic show the program's own dialog, Help button included.
+  if (gZeltoLib) {
+    dialogLib_ = gZeltoLib;
+    oldDialogRunner_ = dialogLib_->SetMessageDialogRunner(MessageDlg::Runner());
+  }
 }
 
 ZeltoApp::~ZeltoApp() {
   platform::SetPrinterChangeHandler(nullptr);
+  if (dialogLib_ && dialogLib_ == gZeltoLib) dialogLib_->SetMessageDialogRunner(oldDialogRunner_);
   platform::Application::SetPreDispatchHook(oldHook_);
   platform::Application::SetCommandHandler(oldHandler_);
   platform::Application::SetCommandEnabler(oldEnabler_);

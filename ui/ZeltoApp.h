@@ -19,8 +19,10 @@ class Printer;
 class Window;
 }  // namespace platform
 
+class MessageDialogRunner;
 class ZeltoApp;
 class ZeltoFrame;
+class ZeltoLib;
 class ZeltoMDIClient;
 
 // What a start may be given besides its arguments. The program itself passes none; tests run
@@ -92,6 +94,9 @@ class ZeltoApp {
   platform::PreDispatchHook oldHook_;
   platform::Application::CommandHandler oldHandler_;
   platform::Application::CommandEnablerHandler oldEnabler_;
+  // The program's message dialog answers the questions while the application lives.
+  ZeltoLib* dialogLib_ = nullptr;
+  MessageDialogRunner* oldDialogRunner_ = nullptr;
 };
 
 // The application object while it exists, else null.

@@ -20,6 +20,9 @@ class ComboWidget;
 struct ComboState : RowItems {
   int32_t droppedHeight = 0;
   ComboWidget* combo = nullptr;
+  // The context of every widget connection: none outlives this state, whichever widget
+  // (a destroyed one waits for the event loop) goes last.
+  QObject connections;
 };
 
 // The Qt combo box, told apart from the user's picks: the list's clicks and Enter are taken
@@ -161,12 +164,12 @@ void ComboBox::Install() {
       for (const std::string& item : s.items) combo->addItem(RowText(item, ownerDrawn));
       combo->setCurrentIndex(-1);
     }
-    QObject::connect(combo, &QComboBox::activated, combo, [this](int) {
+    QObject::connect(combo, &QComboBox::activated, &s.connections, [this, combo](int) {
       // The closed box's keys and wheel pick an item here; the list's picks come through Choose.
-      if (!state_->silent && state_->combo && !state_->combo->Choosing()) NotifyParent(kCbnSelChange);
+      if (state_->combo == combo && !state_->silent && !combo->Choosing()) NotifyParent(kCbnSelChange);
     });
-    QObject::connect(combo, &QObject::destroyed, combo, [this, combo] {
-      if (state_ && state_->combo == combo) state_->combo = nullptr;
+    QObject::connect(combo, &QObject::destroyed, &s.connections, [this, combo] {
+      if (state_->combo == combo) state_->combo = nullptr;
     });
     return combo;
   });

@@ -38,6 +38,9 @@ struct EditState {
   uint32_t alignFlags = 0;
   bool quiet = false;
   QLineEdit* line = nullptr;
+  // The context of every widget connection: none outlives this state, whichever widget
+  // (a destroyed one waits for the event loop) goes last.
+  QObject connections;
 };
 }  // namespace detail
 
@@ -94,12 +97,13 @@ void Edit::Install() {
     else if (s.alignFlags & kEsRight) line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->setReadOnly((s.alignFlags & kEsReadOnly) != 0);
     line->setValidator(new TypingRules(&s, line));
-    QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString& t) {
+    QObject::connect(line, &QLineEdit::textChanged, &s.connections, [this, line](const QString& t) {
+      if (state_->line != line) return;
       state_->text = Utf8ToCp932(t.toStdString());
       if (!state_->quiet) NotifyParent(kEnChange);
     });
-    QObject::connect(line, &QObject::destroyed, line, [this, line] {
-      if (state_ && state_->line == line) state_->line = nullptr;
+    QObject::connect(line, &QObject::destroyed, &s.connections, [this, line] {
+      if (state_->line == line) state_->line = nullptr;
     });
     return line;
   });

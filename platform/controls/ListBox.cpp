@@ -24,6 +24,9 @@ namespace detail {
 struct ListState : RowItems {
   int32_t extent = 0;
   QListWidget* list = nullptr;
+  // The context of every widget connection: none outlives this state, whichever widget
+  // (a destroyed one waits for the event loop) goes last.
+  QObject connections;
 };
 }  // namespace detail
 
@@ -72,14 +75,14 @@ void ListBox::Install() {
       Silence quiet(s);
       for (const std::string& item : s.items) list->addItem(RowText(item, ownerDrawn));
     }
-    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] {
-      if (!state_->silent) NotifyParent(kLbnSelChange);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, &s.connections, [this, list] {
+      if (state_->list == list && !state_->silent) NotifyParent(kLbnSelChange);
     });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [this](const QModelIndex&) {
-      if (!state_->silent) NotifyParent(kLbnDblClk);
+    QObject::connect(list, &QAbstractItemView::doubleClicked, &s.connections, [this, list](const QModelIndex&) {
+      if (state_->list == list && !state_->silent) NotifyParent(kLbnDblClk);
     });
-    QObject::connect(list, &QObject::destroyed, list, [this, list] {
-      if (state_ && state_->list == list) state_->list = nullptr;
+    QObject::connect(list, &QObject::destroyed, &s.connections, [this, list] {
+      if (state_->list == list) state_->list = nullptr;
     });
     return list;
   });

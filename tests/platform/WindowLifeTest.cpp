@@ -171,6 +171,37 @@ TEST(PlatformWindowPosts, APostedCloseAsksCanCloseAndAWindowClosedFromItsOwnHand
   WindowDriver::Drain();
 }
 
+TEST(PlatformWindowPosts, AWindowClosedFromAChildGoesOnceWhenTheFocusMovesToASiblingAsItsChildrenGo) {
+  Log log;
+  bool deleted = false;
+  auto* top = new Probe(nullptr, &log);
+  top->name = "top";
+  OpenTop(*top);
+  top->SetDeleteOnClose(true);
+  top->destroyedFlag = &deleted;
+  auto* first = new Probe(top, &log);
+  first->name = "first";
+  auto* second = new Probe(top, &log);
+  second->name = "second";
+  for (Probe* child : {first, second}) {
+    child->SetStyle(platform::kWsChild | platform::kWsVisible | platform::kWsTabStop);
+    child->SetPlacement(child == first ? 0 : 50, 0, 40, 40);
+  }
+  ASSERT_TRUE(top->Create());
+  WindowDriver drive(*top);
+  drive.Show();
+  first->SetFocus();
+  ASSERT_TRUE(first->HasFocus());
+  // Closed from the focused child's handler: the window goes once that handler returns, and
+  // as its first child goes the focus passes to the second, whose handler returns in turn
+  // while the window is still on its way out.
+  first->onLButtonDown = [&](uint32_t, const Point&) { top->CloseWindow(); };
+  WindowDriver(*first).LButtonDown({5, 5});
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(Only(log, "Cleanup"), (Log{"top Cleanup", "first Cleanup", "second Cleanup"}));
+  WindowDriver::Drain();
+}
+
 TEST(PlatformWindowModal, NestedModalRunsEndInnermostFirstAndPostsArriveInsideThem) {
   Log log;
   Probe outer(nullptr, &log), inner(nullptr, &log);

@@ -279,6 +279,9 @@ TEST_F(MasterEditEndToEnd, MasterByCursorCheckedSavedAndCalculated) {
     EXPECT_NEAR(r.GetLoss(1, core, 0) * 0.001, kSpliceDb + extra, 0.03);
     EXPECT_NEAR(r.GetLoss(1, core, 1) * 0.001, kConnectorDb + extra, 0.03);
     EXPECT_GT(r.GetReflect(0, core, 0), 0) << "the connector reflects";
+    // Site 2 meets the splice first and the connector second.
+    EXPECT_GT(r.GetReflect(1, core, 1), 0) << "the connector reflects from site 2";
+    EXPECT_EQ(r.GetReflect(1, core, 0), kNoValue) << "the splice from site 2";
     // The splice 1 km behind the connector is measured from M1 on the connector, whose
     // reflection takes part of the loss; it is measured all the same.
     EXPECT_GT(r.GetLoss(0, core, 1), 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ZeltoLib.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "formats/DataFileRW.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/DialogDriver.h"
@@ -24,6 +25,16 @@ namespace {
 using namespace calc_testing;
 using platform::testing::DialogDriver;
 using platform::testing::ScriptedMessageBoxes;
+
+// The question before the shown traces are searched again, in the program's message dialog,
+// answered with a button.
+platform::testing::DialogSteps AnswerResumeSearch(int32_t button) {
+  return [button](DialogDriver& m) {
+    EXPECT_EQ(m.Text(kMessageDlgTextId), gZeltoLib->GetText(136));
+    EXPECT_TRUE(m.IsVisible(kIdDlgHelp));
+    m.Click(button);
+  };
+}
 using platform::testing::WindowDriver;
 
 class MasterTraces : public MasterWindowFixture {
@@ -128,9 +139,11 @@ TEST_F(MasterTraces, TheTraceViewNeverShowsAFreedTrace) {
   paint();
   EXPECT_EQ(gOtdrDataList->GetTrace(3), w->SitePage(1).Traces().GetTrace(3));
   {
-    ScriptedMessageBoxes boxes;
-    boxes.Expect(gZeltoLib->GetText(136), platform::kIdOk);
+    platform::testing::ScriptedDialogs question;
+    question.Expect(kMessageDlgTemplateId, AnswerResumeSearch(kIdDlgOk), 1);
+    ScriptedMessageBoxes none;
     w->ReanalyseTraces();
+    EXPECT_EQ(question.Pending(), 0u);
   }
   paint();
   w->PostClose();
@@ -167,11 +180,11 @@ TEST_F(MasterTraces, ConditionAppliesChangedSettingsToTheTraces) {
     d.Paste(2081, "0.25");  // splice loss threshold, dB
     d.Click(kIdDlgOk);
   }, 1);
+  script.Expect(kMessageDlgTemplateId, AnswerResumeSearch(kIdDlgCancel), 2);
   {
-    ScriptedMessageBoxes boxes;
-    boxes.Expect(gZeltoLib->GetText(136), platform::kIdCancel);
+    ScriptedMessageBoxes none;
     DialogDriver(page).Click(kMmCondition);
-    EXPECT_EQ(boxes.Pending(), 0u);
+    EXPECT_EQ(script.Pending(), 0u);
   }
   EXPECT_EQ(R().GetAnalysisSpliceLoss(), 250);
   for (int32_t slot = 0; slot < 2; ++slot) EXPECT_EQ(page.Traces().GetTrace(slot)->Header->SpliceLossThreshold, 250);

@@ -10,6 +10,7 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/HelpRecorder.h"
@@ -442,10 +443,20 @@ TEST_F(MasterWindow, CheckPageShowsJudgementsHighlightsAndAsksOnNg) {
   EXPECT_FALSE(markedPixels());
   // NG answered Cancel goes back to Test Site1 and stores nothing.
   w->SitePage(1).SetDistance(0, 1000001);
+  // The question is the program's message dialog, with its Help button.
+  auto answer = [](int32_t button) {
+    return [button](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageDlgTextId), Joined(235, 422));
+      EXPECT_TRUE(m.IsVisible(kIdDlgHelp));
+      m.Click(button);
+    };
+  };
   {
-    ScriptedMessageBoxes boxes;
-    boxes.Expect(Joined(235, 422), platform::kIdCancel);
+    platform::testing::ScriptedDialogs question;
+    question.Expect(kMessageDlgTemplateId, answer(kIdDlgCancel), 2);
+    ScriptedMessageBoxes none;
     check.Click(kCmNext);
+    EXPECT_EQ(question.Pending(), 0u);
   }
   EXPECT_EQ(w->GetPage(), MasterPageSite1);
   EXPECT_EQ(R().GetEventDistance(0, 0), 1000000);
@@ -453,9 +464,11 @@ TEST_F(MasterWindow, CheckPageShowsJudgementsHighlightsAndAsksOnNg) {
   // Answered OK, both tables are stored and the calculation follows.
   DialogDriver(w->SitePage(1)).Click(kMmNext);
   {
-    ScriptedMessageBoxes boxes;
-    boxes.Expect(Joined(235, 422), platform::kIdOk);
+    platform::testing::ScriptedDialogs question;
+    question.Expect(kMessageDlgTemplateId, answer(kIdDlgOk), 1);
+    ScriptedMessageBoxes none;
     DialogDriver(w->CheckPage()).Click(kCmNext);
+    EXPECT_EQ(question.Pending(), 0u);
   }
   ASSERT_TRUE(Closed());
   EXPECT_EQ(R().GetEventDistance(0, 0), 1000001);

@@ -341,6 +341,12 @@ TEST(ReportCalcEndToEnd, FourCoresBothWays) {
         EXPECT_NEAR(r.GetLoss(1, core, j) * 0.001, site2[j] + extra, tolerance) << "site 2 event " << j;
       }
       EXPECT_NEAR(r.GetReflect(0, core, 0), rlHeight, 500) << "the connector's reflection";
+      if (method == 0) {
+        // The master keeps the event types in site 1's order; site 2 meets the connector last,
+        // the splices first: the reflection is the third event's of its list, its first has none.
+        EXPECT_NEAR(r.GetReflect(1, core, 2), rlHeight, 500) << "the connector's reflection from site 2";
+        EXPECT_EQ(r.GetReflect(1, core, 0), kNoValue) << "a splice from site 2";
+      }
       EXPECT_GT(r.GetReflect(0, core, 3), r.GetReflect(0, core, 0)) << "the end reflects more";
       EXPECT_EQ(r.GetLoss(0, core, 3), kNoValue) << "the fibre end has no splice loss";
       if (method == 1) {

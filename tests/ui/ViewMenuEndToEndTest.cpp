@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ZeltoResource.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "dialogs/ZeltoColorDlg.h"
 #include "dialogs/ZeltoThresholdsDlg.h"
 #include "platform/MessageBox.h"
@@ -101,9 +102,17 @@ TEST(ViewMenuEndToEnd, TheViewsTheThresholdsAndTheColoursReachTheScreenAndTheSet
       // Overview closed, Default > Memory (OK), then Default > Execute: it stays closed.
       choose(kViewMenu, {}, CmOverviewId);
       ASSERT_EQ(client.GetView(ViewOverview), nullptr);
-      boxes.Expect(std::string(gZeltoLib->GetText(143)) + "\n" + gZeltoLib->GetText(425), platform::kIdOk);
-      choose(kViewMenu, {kDefaultPopup}, CmDefaultMemoryId);
-      EXPECT_EQ(boxes.Pending(), 0u);
+      {
+        // The question is the program's message dialog, with its Help button.
+        ScriptedDialogs question;
+        question.Expect(kMessageDlgTemplateId, [](DialogDriver& m) {
+          EXPECT_EQ(m.Text(kMessageDlgTextId), std::string(gZeltoLib->GetText(143)) + "\n" + gZeltoLib->GetText(425));
+          EXPECT_TRUE(m.IsVisible(kIdDlgHelp));
+          m.Click(kIdDlgOk);
+        }, 1);
+        choose(kViewMenu, {kDefaultPopup}, CmDefaultMemoryId);
+        EXPECT_EQ(question.Pending(), 0u);
+      }
       EXPECT_EQ(gAppData->WindowLayouts[ViewOverview].ShowState, ShowNothing);
       traceStored = gAppData->WindowLayouts[ViewTraceView];
       EXPECT_EQ(traceStored, (WindowLayout{8, 6, 560, 360, ShowNormal}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/IniFile.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "platform/Files.h"
 #include "platform/Help.h"
 #include "platform/Input.h"
@@ -27,6 +28,8 @@
 #include "tests/ui/AppStartFixture.h"
 #include "trace/OtdrDataList.h"
 #include "ui/ZeltoCommands.h"
+#include "ui/ZeltoDialog.h"
+#include "ui/ZeltoMDIChildTraceView.h"
 
 namespace {
 
@@ -421,6 +424,41 @@ TEST(OwlMain, FileExitAfterTheQuestionEndsWithZeroAndWritesTheIniWhole) {
   EXPECT_STREQ(gAppData->VersionText, "2.55.01");
   again.DestroyAll();
   gGlobalObject = nullptr;
+}
+
+// A question of the running program is its own message dialog, Help button and all: the FIL
+// button of the trace view asks before the events are searched again.
+TEST(OwlMain, AQuestionIsTheProgramsMessageDialogWithItsHelpButton) {
+  testing_support::TempDir dir;
+  const std::string trace = apptest::WriteTraceFile(dir.File("A.VTD"));
+  ScopedHelpRecorder help;
+  platform::testing::ScriptedDialogs dialogs;
+  dialogs.Expect(kMessageDlgTemplateId, [](platform::testing::DialogDriver& d) {
+    EXPECT_EQ(d.Text(kMessageDlgTextId), "Resuming the Auto Search. Are you sure ?");
+    for (int32_t id : {kIdDlgOk, kIdDlgCancel, kIdDlgHelp}) EXPECT_TRUE(d.IsVisible(id)) << id;
+    EXPECT_EQ(d.Text(kIdDlgHelp), "Help");
+    d.Click(kIdDlgHelp);
+    EXPECT_TRUE(d.IsVisible(kIdDlgOk)) << "Help leaves the question open";
+    d.Click(kIdDlgCancel);
+  }, 2);
+  ScriptedMessageBoxes none;  // not the plain box
+  int32_t searchAfter = -1;
+  auto script = [&](ZeltoApp& app) {
+    platform::testing::RunSoon([&app, &searchAfter] {
+      ZeltoMDIChildTraceView* view = ZeltoMDIChildTraceView::Open();
+      if (view && view->FilButton() && gOtdrDataList->GetTrace(-1)) {
+        WindowDriver(*view->FilButton()).Click({3, 3});
+        WindowDriver::Drain();
+        searchAfter = gOtdrDataList->GetTrace(-1)->AutoSearchEnabled;
+      }
+      app.GetMainWindow()->Destroy();  // the run ends, whatever was answered
+    });
+  };
+  EXPECT_EQ(apptest::RunOwlMain(dir.Path(), "Question", script, {trace}), 0);
+  EXPECT_EQ(dialogs.Pending(), 0u);
+  EXPECT_EQ(searchAfter, 0) << "declined: not asked again for this trace";
+  ASSERT_EQ(help.Calls().size(), 1u);
+  EXPECT_EQ(help.Calls()[0].context, HelpContextTable[36]);
 }
 
 TEST(OwlMain, ASecondStartRaisesTheRunningOneAndEndsAtOnce) {

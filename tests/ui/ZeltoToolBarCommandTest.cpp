@@ -10,6 +10,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/TraceFiles.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "dialogs/ZeltoEventCommentDlg.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
@@ -26,6 +27,7 @@
 #include "drawing/DspMarkerInfo.h"
 #include "platform/gdi/RecordingDc.h"
 #include "ui/ZeltoControls.h"
+#include "ui/ZeltoDialog.h"
 #include "ui/ZeltoMDIChildEventList.h"
 #include "ui/ZeltoMDIChildMarkerView.h"
 #include "drawing/DspMarker.h"
@@ -427,8 +429,16 @@ TEST_F(ToolBarCommands, ApproximationSwitchesTheMethodAndSearchesOnlyWhereTheUse
 
   // Asked first; a No is remembered for the trace.
   t->AutoSearchEnabled = 1;
-  boxes.Expect("Resuming the Auto Search. Are you sure ?", platform::kIdCancel);
-  Press(CmLsaId);
+  {
+    platform::testing::ScriptedDialogs question;
+    question.Expect(kMessageDlgTemplateId, [](platform::testing::DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageDlgTextId), "Resuming the Auto Search. Are you sure ?");
+      EXPECT_TRUE(m.IsVisible(kIdDlgHelp));
+      m.Click(kIdDlgCancel);
+    }, 2);
+    Press(CmLsaId);
+    EXPECT_EQ(question.Pending(), 0u);
+  }
   EXPECT_EQ(method(), 0);
   EXPECT_EQ(t->AutoSearchEnabled, 0);
   EXPECT_EQ(TakeCodes(), (std::vector<int32_t>{UpdAnalysisCondition, UpdApproxSwitched}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -350,6 +351,44 @@ class Pane : public platform::Window {
   RightClickList* list;
   platform::Edit* editor;
 };
+
+// A control destroyed and made again has a new widget; the old one goes later, with the event
+// loop. Neither the old widget's going nor the control's own going may reach the other.
+TEST(Controls, AControlMadeAgainOutlivesItsOldWidgetAndGoesBeforeIt) {
+  struct Case {
+    const char* what;
+    std::function<platform::Control*(platform::Window*)> make;
+  };
+  const Case kCases[] = {
+      {"edit", [](platform::Window* p) { return new platform::Edit(p, 301, "first", 5, 5, 100, 20, 0); }},
+      {"list box", [](platform::Window* p) { return new platform::ListBox(p, 302, 5, 5, 100, 60); }},
+      {"combo box", [](platform::Window* p) { return new platform::ComboBox(p, 303, 5, 5, 100, 60); }},
+  };
+  platform::Window top(nullptr);
+  top.SetStyle(platform::kWsPopup | platform::kWsVisible);
+  top.SetPlacement(0, 0, 200, 100);
+  ASSERT_TRUE(top.Create());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // Made again while the old widget still waits for the loop, and the old widget goes first.
+    platform::Control* kept = c.make(&top);
+    ASSERT_TRUE(kept->Create());
+    kept->Destroy();
+    ASSERT_TRUE(kept->Create());
+    platform::testing::WindowDriver::Drain();
+    kept->SetText("second");
+    if (auto* edit = dynamic_cast<platform::Edit*>(kept)) EXPECT_EQ(edit->GetText(), "second");
+    delete kept;
+    // Made again, then the control goes before its old widget does.
+    platform::Control* gone = c.make(&top);
+    ASSERT_TRUE(gone->Create());
+    gone->Destroy();
+    ASSERT_TRUE(gone->Create());
+    delete gone;
+    platform::testing::WindowDriver::Drain();
+  }
+  top.Destroy();
+}
 
 TEST(Controls, ControlsMadeInCodeGroupByTheirGroupBoxAndAnEditorOpensOverARow) {
   Pane pane;
