@@ -15,6 +15,7 @@
 #include "platform/MdiClient.h"
 #include "platform/ResponseTable.h"
 
+class ReportData;
 class ZeltoFrame;
 class ZeltoOtdrData;
 struct MdiClientArea;
@@ -64,6 +65,10 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   bool PostReportCommand(int32_t selector);
   // The application's printer, made on first use, has no error (from the kept printer list).
   bool IsPrinterReady();
+  // The total-table printout of report (ZeltoMDIClientReport.cpp): the print dialog, then the
+  // pages on the application's printer. 1 when printed; 0 when no printer is ready or the
+  // dialog was cancelled.
+  int32_t PrintReport(ReportData& report);
 
   // Handlers.
   // The File menu and the two pair modes of the Trace menu (ZeltoMDIClientFile.cpp).
