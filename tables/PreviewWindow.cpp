@@ -13,7 +13,10 @@
 #include "platform/ScrollBar.h"
 #include "platform/controls/Static.h"
 #include "platform/gdi/ScreenMetrics.h"
+#include "dialogs/ZeltoPageNumDlg.h"
+#include "dialogs/ZeltoReportDlg.h"
 #include "report/ReportData.h"
+#include "report/ReportFlow.h"
 #include "report/ReportText.h"
 #include "tables/WaveForm.h"
 #include "ui/ZeltoControls.h"
@@ -235,14 +238,31 @@ bool PreviewWindow::PrintPages(int32_t first, int32_t last) {
 }
 
 void PreviewWindow::CmPrint() {
-  // The print dialog of the report printouts comes with the total-table printing.
+  ReportData* r = GlobalReportData();
+  if (!r) return;
+  int32_t result = 0;
+  {
+    ZeltoReportDlg dialog(this, r);
+    result = dialog.Execute();
+  }
+  // "All" stores the whole document as the range.
+  if (result == 1) PrintPages(r->GetWavePrintFrom() + 1, r->GetWavePrintTo() + 1);
 }
 
+// The header-item and core-number entries come with the total table's button panel.
 void PreviewWindow::CmIdEntry() {}
 
 void PreviewWindow::CmCoreNoEntry() {}
 
-void PreviewWindow::CmPageNumber() {}
+void PreviewWindow::CmPageNumber() {
+  ReportData* r = GlobalReportData();
+  if (!r) return;
+  {
+    ZeltoPageNumDlg dialog(this, r);
+    dialog.Execute();
+  }
+  BuildPage(true);
+}
 
 void PreviewWindow::SetZoom(int32_t zoom) {
   for (platform::ScrollBar* bar : {vscroll_, hscroll_}) {

@@ -261,6 +261,54 @@ TEST_F(PreviewTest, PrintingARangeFromTheLastPageReturnsToIt) {
   for (const char* after : {" ", "\n"}) EXPECT_EQ(text.find(core + " 2" + after), std::string::npos);
 }
 
+TEST_F(PreviewTest, PrintButtonPrintsTheChosenPagesOrTheWholeDocument) {
+  Report(12, true);  // 6 pages
+  report_->SetWaveStartPage(1);
+  report_->SetWaveChkPage(1);
+  report_->SetWaveChkChapter(1);
+  report_->SetWaveChapterNum(7);
+  const std::string range = Pdf("pages.pdf"), all = Pdf("every.pdf");
+  ScriptedPrinterDialogs files;
+  PrinterDialogAnswer first, second;
+  first.file = range;
+  second.file = all;
+  files.Expect(PrinterDialog::FileName, first).Expect(PrinterDialog::FileName, second);
+  ScriptedDialogs script;
+  script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+    for (int i = 0; i < 5; ++i) d.Click(kPvNext);
+    d.Click(kPvPrint);  // pages 2 to 3
+    EXPECT_EQ(Preview(d).CurrentPage(), 6);
+    EXPECT_EQ(d.Text(kPvCounter), " 6/ 6");
+    d.Click(kPvPrint);  // all
+    d.Click(kPvPrint);  // cancelled: nothing printed
+    d.Click(kPvClose);
+  }, 2);
+  script.Expect(2500, [](DialogDriver& d) {
+    d.Click(2504);
+    d.Paste(2505, "2");
+    d.Paste(2506, "3");
+    d.Focus(2505);
+    d.Click(1);
+  }, 1);
+  script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);
+  script.Expect(2500, [](DialogDriver& d) { d.Click(2); }, 2);
+  EXPECT_EQ(gMdiClient->PreviewReport(), 1);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(files.Pending(), 0u);
+  ASSERT_TRUE(testing_support::HavePdfTools());
+  EXPECT_EQ(testing_support::PdfPageCount(range), 2);
+  EXPECT_EQ(testing_support::PdfPageCount(all), 6);
+  EXPECT_EQ(report_->GetWaveStartPage(), 1) << "the range leaves the start number alone";
+  // The range's pages carry their numbers in the whole document.
+  const std::string text = testing_support::PdfText(range);
+  const size_t two = text.find("7 - 2"), three = text.find("7 - 3"), feed = text.find('\f');
+  EXPECT_NE(two, std::string::npos);
+  EXPECT_NE(three, std::string::npos);
+  EXPECT_LT(two, feed);
+  EXPECT_GT(three, feed);
+  EXPECT_EQ(text.find("7 - 1\n"), std::string::npos);
+}
+
 // ---- End to end: the report's pages on the screen and on paper
 
 class PreviewEndToEndTest : public PreviewTest {
@@ -286,23 +334,27 @@ TEST_F(PreviewEndToEndTest, SixCoresTwoWayOnThreePagesOnScreenAndInPdf) {
   report_->SetItemValue(0, "East yard");
   const std::string pdf = Pdf("all.pdf");
   std::vector<platform::Bitmap> shown;
-  ASSERT_EQ(Run([&](DialogDriver& d) {
-              PreviewWindow& w = Preview(d);
-              EXPECT_EQ(d.Text(kPvCounter), " 1/ 3");
-              for (int32_t p = 1; p <= 3; ++p) {
-                platform::testing::WindowDriver page(*w.Page());
-                page.PaintNow();
-                shown.push_back(page.RetainedImage());
-                if (p < 3) d.Click(kPvNext);
-              }
-              ScriptedPrinterDialogs dialogs;
-              PrinterDialogAnswer file;
-              file.file = pdf;
-              dialogs.Expect(PrinterDialog::FileName, file);
-              EXPECT_TRUE(w.PrintPages(1, w.PageCount()));
-              d.Click(kPvClose);
-            }),
-            1);
+  ScriptedPrinterDialogs files;
+  PrinterDialogAnswer file;
+  file.file = pdf;
+  files.Expect(PrinterDialog::FileName, file);
+  ScriptedDialogs script;
+  script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+    PreviewWindow& w = Preview(d);
+    EXPECT_EQ(d.Text(kPvCounter), " 1/ 3");
+    for (int32_t p = 1; p <= 3; ++p) {
+      platform::testing::WindowDriver page(*w.Page());
+      page.PaintNow();
+      shown.push_back(page.RetainedImage());
+      if (p < 3) d.Click(kPvNext);
+    }
+    d.Click(kPvPrint);
+    d.Click(kPvClose);
+  }, 2);
+  script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+  ASSERT_EQ(gMdiClient->PreviewReport(), 1);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(files.Pending(), 0u);
   for (size_t p = 0; p < shown.size(); ++p)
     for (int32_t i = 0; i < 4; ++i) {
       const platform::Bitmap& image = shown[p];
