@@ -12,6 +12,7 @@
 #include "platform/gdi/ScreenMetrics.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "tables/TteOperate.h"
 #include "tables/TtePreview.h"
 
 void ResetColumnLabels(ReportData& data) {
@@ -110,7 +111,8 @@ void TteBase::EvCtlColor(platform::Window& control, int32_t kind, platform::Colo
 namespace {
 
 TtePaneMakers& PaneMakers() {
-  static TtePaneMakers makers{[](TteClient& parent, TteData& data) { return new TtePreview(parent, data); }, {}};
+  static TtePaneMakers makers{[](TteClient& parent, TteData& data) { return new TtePreview(parent, data); },
+                              [](TteClient& parent, TteData& data) { return new TteOperate(parent, data); }};
   return makers;
 }
 
