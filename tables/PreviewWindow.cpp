@@ -17,6 +17,8 @@
 #include "dialogs/ZeltoReportDlg.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "report/ZeltoItemInputDlg.h"
+#include "report/ZeltoNoInputDlg.h"
 #include "report/ReportText.h"
 #include "tables/WaveForm.h"
 #include "ui/ZeltoControls.h"
@@ -249,10 +251,40 @@ void PreviewWindow::CmPrint() {
   if (result == 1) PrintPages(r->GetWavePrintFrom() + 1, r->GetWavePrintTo() + 1);
 }
 
-// The header-item and core-number entries come with the total table's button panel.
-void PreviewWindow::CmIdEntry() {}
+void PreviewWindow::CmIdEntry() {
+  ReportData* r = GlobalReportData();
+  if (!r) return;
+  ItemTextBlock block = {};
+  for (int32_t i = 0; i < kHeaderSlots; ++i)
+    std::snprintf(block[i], sizeof block[i], "%s", r->GetItemValue(r->GetWaveItem(i)));
+  int32_t result = 0;
+  {
+    ZeltoItemInputDlg dialog(this, &block, gReportFlow ? gReportFlow->GetMode() : 1);
+    result = dialog.Execute();
+  }
+  if (result != 1) return;
+  for (int32_t i = 0; i < kHeaderSlots; ++i) r->SetItemValue(r->GetWaveItem(i), block[i]);
+  BuildPage(true);
+}
 
-void PreviewWindow::CmCoreNoEntry() {}
+void PreviewWindow::CmCoreNoEntry() {
+  ReportData* r = GlobalReportData();
+  if (!r) return;
+  CoreNoTextBlock block = {};
+  for (int32_t i = 0; i < kCoreNoItemKinds; ++i) std::snprintf(block[i], sizeof block[i], "%s", r->GetCoreNoText(i));
+  std::snprintf(block[kCoreNoSite1Text], sizeof block[0], "%s", r->GetCoreNoText2(0));
+  std::snprintf(block[kCoreNoSite2Text], sizeof block[0], "%s", r->GetCoreNoText2(1));
+  int32_t result = 0;
+  {
+    ZeltoNoInputDlg dialog(this, &block);
+    result = dialog.Execute();
+  }
+  if (result != 1) return;
+  for (int32_t i = 0; i < kCoreNoItemKinds; ++i) r->SetCoreNoText(i, block[i]);
+  r->SetCoreNoText2(0, block[kCoreNoSite1Text]);
+  r->SetCoreNoText2(1, block[kCoreNoSite2Text]);
+  BuildPage(true);
+}
 
 void PreviewWindow::CmPageNumber() {
   ReportData* r = GlobalReportData();

@@ -22,6 +22,7 @@
 #include "platform/testing/WindowDriver.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "report/ZeltoNoInputDlg.h"
 #include "tables/PreviewWindow.h"
 #include "tables/WaveForm.h"
 #include "tests/support/PdfTools.h"
@@ -307,6 +308,38 @@ TEST_F(PreviewTest, PrintButtonPrintsTheChosenPagesOrTheWholeDocument) {
   EXPECT_LT(two, feed);
   EXPECT_GT(three, feed);
   EXPECT_EQ(text.find("7 - 1\n"), std::string::npos);
+}
+
+TEST_F(PreviewTest, EntriesStoreWhatWasTypedAndRebuildThePage) {
+  Report(2, false);
+  report_->SetWaveItem(0, 0);
+  report_->SetItemValue(0, "old yard");
+  ScriptedDialogs script;
+  script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+    d.Click(kPvIdEntry);
+    d.Click(kPvIdEntry);  // cancelled
+    d.Click(kPvCoreNoEntry);
+    d.Click(kPvPageNumber);
+    EXPECT_EQ(Preview(d).CurrentPage(), 1);
+    d.Click(kPvClose);
+  }, 2);
+  script.Expect(2520, [](DialogDriver& d) {
+    d.Paste(2533, "New yard");
+    d.Click(1);
+  }, 1);
+  script.Expect(2520, [](DialogDriver& d) {
+    d.Paste(2533, "Not kept");
+    d.Click(2);
+  }, 2);
+  script.ExpectWindow("ZeltoNoInputDlg", [](DialogDriver& d) {
+    d.Paste(kNoInputFirstEdit, "C-");
+    d.Click(kNoInputOk);
+  }, 1);
+  script.Expect(2780, [](DialogDriver& d) { d.Click(2); }, 2);
+  EXPECT_EQ(gMdiClient->PreviewReport(), 1);
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_STREQ(report_->GetItemValue(0), "New yard");
+  EXPECT_STREQ(report_->GetCoreNoText(0), "C-");
 }
 
 // ---- End to end: the report's pages on the screen and on paper
