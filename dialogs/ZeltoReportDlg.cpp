@@ -177,8 +177,6 @@ void ZeltoReportDlg::CmOk() {
         r.SetWavePrintPages(1);
         r.SetWavePrintFrom(from_ - 1);
         r.SetWavePrintTo(to_ - 1);
-        // The waveform pages of a range print count on from the start number.
-        r.SetWaveStartPage(from_);
       } else {
         r.SetTablePrintPages(1);
         r.SetTablePrintFrom(from_ - 1);

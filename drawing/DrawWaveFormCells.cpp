@@ -473,9 +473,6 @@ void DrawWaveForm::DrawKX5850Image(int32_t direction, platform::Dc& dc, const pl
 void DrawWaveForm::DrawCell(const CellLayout& layout, int32_t direction, platform::Dc& dc,
                             const platform::Rect& rect, const char* fileName, int32_t masterEvents,
                             int32_t eventNumber) {
-  // A per-event cell (eventNumber > 0) would have the report model place the view on that
-  // master event; the report model does not offer that yet, so every cell shows the trace's view.
-  (void)eventNumber;
   // 1. The grid, fitted by width unless the rectangle is too low for it.
   CharWidth = (rect.right - rect.left) / layout.Columns;
   CharHeight = Trunc(static_cast<double>(CharWidth) * layout.Columns * layout.Aspect / layout.Rows);
@@ -503,14 +500,18 @@ void DrawWaveForm::DrawCell(const CellLayout& layout, int32_t direction, platfor
   // 3. Prepare the trace: the only change a cell makes.
   const int32_t bitmapSet = gAppData ? gAppData->BitmapSetInUse : -1;
   if (bitmapSet == -1) {
-    // A report page: in waveform print against the master, distances count from the
-    // master's reference point of this direction.
-    const ReportData* report = GlobalReportData();
+    // A report page: the report's analysis settings; in waveform print against the master,
+    // distances count from the master's reference point of this direction; a per-event cell
+    // shows its event's markers and zoom.
+    ReportData* report = GlobalReportData();
+    if (report) report->ApplyAnalysisSettings(*trace);
     if (report && direction >= 0 && direction < 2 && lib.GetReportMode() == 1 && report->GetMasterMode(1) == 1 &&
         report->RefSet[direction]) {
       trace->Header->FixedPoints[FixedPointRef] = report->RefPosition[direction];
       trace->Modified = 1;
     }
+    if (report && eventNumber > 0 && direction >= 0 && direction < 2)
+      report->SetEventCellView(eventNumber, *trace, direction, 0);
   } else if (bitmapSet == 0) {
     // Save As draws what the user sees: the reloaded trace takes the view's marks.
     const ZeltoOtdrData* current = ListCurrent();

@@ -34,7 +34,7 @@ class ProgramHost final : public ReportFlowHost {
       if (auto* view = dynamic_cast<platform::Window*>(GetUpdateReceiver(kind))) view->PostClose();
   }
   platform::Window* MainWindow() override { return gMdiClient ? gMdiClient->Frame() : nullptr; }
-  int32_t PreviewReport() override { return 0; }
+  int32_t PreviewReport() override { return gMdiClient ? gMdiClient->PreviewReport() : 0; }
 
   int32_t RunDataFileDefinition(ReportData& copy) override { return ReportDlg(MainWindow(), &copy).Execute(); }
   int32_t RunSelectMasterMode(ReportData& report, int32_t mode) override {

@@ -168,6 +168,9 @@ class ZeltoMDIClient : public platform::MdiClient, public UpdateReceiver {
   static const platform::ResponseTable<ZeltoMDIClient>& Responses();
 
   ZeltoFrame* Frame() const;
+  // The waveform report's preview on the application's printer, the views closed while it
+  // runs (ZeltoMDIClientPreview.cpp); 1 when it ran, 0 when no printer is ready.
+  int32_t PreviewReport();
   // The pictures of the trace items of the bar now installed.
   const TraceItemPictures& TraceItemBitmaps() const { return itemBitmaps_; }
 

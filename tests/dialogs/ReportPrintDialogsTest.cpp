@@ -192,7 +192,8 @@ TEST_F(ReportPrintDialogs, TheWaveformPrintoutGetsItsOwnRange) {
   EXPECT_EQ(report.GetWavePrintPages(), 1);
   EXPECT_EQ(report.GetWavePrintFrom(), 1);
   EXPECT_EQ(report.GetWavePrintTo(), 2);
-  EXPECT_EQ(report.GetWaveStartPage(), 2);
+  // The pages keep their numbers in the whole document: the start number stays the user's.
+  EXPECT_EQ(report.GetWaveStartPage(), 1);
   EXPECT_EQ(report.GetTablePrintPages(), 0);
   EXPECT_EQ(report.GetTtmStartPage(), 10);
 }
