@@ -2,7 +2,9 @@
 // - opening it: the working copy, the panes, and the fibre length and total loss of every core
 //   read from its 2000 trace files (20000 samples each);
 // - a full repaint of the grid container and its six panes on every page of the table, through
-//   the windows' paint path on the offscreen platform. "per page" is one page's repaint.
+//   the windows' paint path on the offscreen platform. "per page" is one page's repaint,
+//   the page change included;
+// - the repaint of one page as it stands, without a page change.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -137,30 +139,41 @@ void BM_OpenWithTwoThousandTraceFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithTwoThousandTraceFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_RepaintEveryPage(benchmark::State& state) {
-  Program& program = Program::Get();
-  TotalTableEdit* editor = program.Open();
-  if (!editor) {
-    state.SkipWithError("the editor did not open");
-    return;
+// The grid container and its six panes, in the order a repaint reaches them.
+std::vector<platform::Window*> GridPanes(TotalTableEdit& editor) {
+  TtePreview& preview = *dynamic_cast<TtePreview*>(editor.GetClient().GetPreview());
+  return {&preview,
+          &preview.GetItem(),
+          &preview.GetEventType(),
+          &preview.GetDistance(),
+          &preview.GetLossType(),
+          &preview.GetFiberNum(),
+          &preview.GetDataEdit()};
+}
+
+void Repaint(const std::vector<platform::Window*>& panes) {
+  for (platform::Window* pane : panes) {
+    pane->Invalidate(true);
+    pane->UpdateWindow();
   }
-  TtePreview& preview = *dynamic_cast<TtePreview*>(editor->GetClient().GetPreview());
-  std::vector<platform::Window*> panes = {&preview,
-                                          &preview.GetItem(),
-                                          &preview.GetEventType(),
-                                          &preview.GetDistance(),
-                                          &preview.GetLossType(),
-                                          &preview.GetFiberNum(),
-                                          &preview.GetDataEdit()};
+}
+
+TotalTableEdit* OpenOrSkip(benchmark::State& state) {
+  TotalTableEdit* editor = Program::Get().Open();
+  if (!editor) state.SkipWithError("the editor did not open");
+  return editor;
+}
+
+void BM_RepaintEveryPage(benchmark::State& state) {
+  TotalTableEdit* editor = OpenOrSkip(state);
+  if (!editor) return;
+  const std::vector<platform::Window*> panes = GridPanes(*editor);
   TteData& data = editor->GetTteData();
   const int32_t pages = data.GetPageCount();
   for (auto _ : state) {
     for (int32_t page = 0; page < pages; ++page) {
       data.SetPage(page);
-      for (platform::Window* pane : panes) {
-        pane->Invalidate(true);
-        pane->UpdateWindow();
-      }
+      Repaint(panes);
     }
   }
   state.counters["pages"] = pages;
@@ -170,5 +183,22 @@ void BM_RepaintEveryPage(benchmark::State& state) {
   Close(editor);
 }
 BENCHMARK(BM_RepaintEveryPage)->Unit(benchmark::kMillisecond);
+
+// The repaint a user waits for on one page (after a scroll, an edit or an uncovered window): the
+// first (where:0), a middle (where:1) and the last page (where:2), the page set before timing.
+void BM_RepaintOnePage(benchmark::State& state) {
+  TotalTableEdit* editor = OpenOrSkip(state);
+  if (!editor) return;
+  const std::vector<platform::Window*> panes = GridPanes(*editor);
+  TteData& data = editor->GetTteData();
+  const int32_t pages = data.GetPageCount();
+  const int32_t page = state.range(0) == 0 ? 0 : state.range(0) == 1 ? pages / 2 : pages - 1;
+  data.SetPage(page);
+  Repaint(panes);
+  for (auto _ : state) Repaint(panes);
+  state.counters["page"] = page + 1;
+  Close(editor);
+}
+BENCHMARK(BM_RepaintOnePage)->ArgName("where")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
