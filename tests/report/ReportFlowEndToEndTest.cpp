@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GlobalObject.h"
@@ -17,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/MdiChild.h"
 #include "platform/Menu.h"
+#include "platform/Printer.h"
 #include "platform/ToolBar.h"
 #include "platform/Window.h"
 #include "platform/testing/MenuDriver.h"
@@ -29,6 +31,7 @@
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
 #include "report/ReportFlowHost.h"
+#include "tables/PreviewWindow.h"
 #include "tables/TotalTableEdit.h"
 #include "tables/TteData.h"
 #include "tables/TteOperate.h"
@@ -73,6 +76,12 @@ class ClientHost final : public flow_testing::FakeReportWindows {
     ProgramReportFlowHost().CloseTraceViews();
   }
   platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
+  // The real preview when asked for; the answer of the fake otherwise.
+  int32_t PreviewReport() override {
+    const int32_t faked = FakeReportWindows::PreviewReport();
+    return realPreview ? ProgramReportFlowHost().PreviewReport() : faked;
+  }
+  bool realPreview = false;
 };
 
 // A trace view as the real ones register themselves.
@@ -500,6 +509,134 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuThroughTheEditorsPrintoutCsvAnd
     const std::string name = GlobalReportData()->GetCoreName(core);
     EXPECT_NE(stored.find("\n" + name + ","), std::string::npos) << name << " in\n" << stored;
   }
+}
+
+// ---- The waveform report from the menu, on the real preview.
+
+// A trace view open as the user left it.
+void OpenTraceView() {
+  if (!gMdiClient->GetView(ViewTraceView)) gMdiClient->ToggleView(ViewTraceView);
+  WindowDriver::Drain();
+}
+
+// The system's printers change to these, and the program hears of it.
+void UsePrinters(platform::testing::ScopedPrinterList& list, std::vector<platform::PrinterEntry> printers) {
+  list.Set(std::move(printers));
+  platform::RereadPrinters();
+  gZeltoApp->EvWinIniChange("windows");
+}
+
+// Pages of whole traces without event marks: no master, straight to the preview.
+void WholeTracesFourAPage(ReportData& report) {
+  report.SetWaveImage(0);
+  report.SetWaveFormat(2);
+  report.SetEventPrint(0);
+}
+
+TEST_F(ReportFlowEndToEnd, WaveformPrintWaitsForAReadyPrinterAndPreviewsOnThePdfPrinter) {
+  Cable cable(CableOptions{});
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  UseCable(host, cable);
+  host.realPreview = true;
+  WholeTracesFourAPage(*GlobalReportData());
+
+  // The only printer is the default one, and it is in error: no preview, the views stay.
+  UsePrinters(printers_, {{"Office", "", "", platform::PrinterState::Error, true}});
+  ASSERT_FALSE(gMdiClient->IsPrinterReady());
+  OpenTraceView();
+  ASSERT_NE(gMdiClient->GetView(ViewTraceView), nullptr);
+  {
+    ScriptedDialogs script;  // no preview may open
+    EXPECT_EQ(ProgramReportFlowHost().PreviewReport(), 0);
+    ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
+    EXPECT_TRUE(script.Runs().empty());
+  }
+  EXPECT_EQ(host.log, (Log{"menu", "define", "preview", "menu"}));
+  EXPECT_NE(gMdiClient->GetView(ViewTraceView), nullptr) << "the views stay";
+  EXPECT_TRUE(gMdiClient->IsWindowVisible());
+  EXPECT_EQ(gZeltoApp->PrintingCount, 0);
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+
+  // Without any printer of the system the PDF printer takes the report: the preview opens on it.
+  UsePrinters(printers_, {});
+  ASSERT_TRUE(gMdiClient->IsPrinterReady());
+  host.log.clear();
+  std::string device, counter;
+  {
+    ScriptedDialogs script;
+    script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+      WindowDriver::Drain();
+      device = d.Text(kPvDevice);
+      counter = d.Text(kPvCounter);
+      EXPECT_EQ(gMdiClient->GetView(ViewTraceView), nullptr) << "the views close for the preview";
+      EXPECT_FALSE(gMdiClient->IsWindowVisible());
+      d.Click(kPvClose);
+    }, 2);
+    ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  EXPECT_EQ(device, platform::kPdfPrinterName);
+  EXPECT_EQ(counter, " 1/ 2") << "four cores both ways, four a page";
+  EXPECT_EQ(host.log, (Log{"menu", "define", "preview", "menu"}));
+  EXPECT_TRUE(gMdiClient->IsWindowVisible());
+  EXPECT_EQ(gZeltoApp->PrintingCount, 0);
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(ReportFlowEndToEnd, TwelveCoresWaveformPrintFromTheMenuPrintsEveryPageToPdf) {
+  CableOptions options;
+  options.Cores = 12;
+  Cable cable(options);
+  ZeltoFrame& frame = *gMdiClient->Frame();
+  ClientHost host;
+  UseCable(host, cable);
+  host.realPreview = true;
+  ReportData& global = *GlobalReportData();
+  WholeTracesFourAPage(global);
+  global.SetWaveTitle("Cable 12 waveforms");
+  global.SetWaveStartPage(1);
+  global.SetWaveChkPage(1);
+  global.SetWaveChkChapter(1);
+  global.SetWaveChapterNum(7);
+  for (int32_t k = 0; k < kCoreNoParts; ++k) global.SetCoreNoItem(k, k);  // core number, ...
+  global.SetCoreNoText(0, "");
+  const std::string pdf = cable.FilePath(0, 0) + ".wave.pdf";
+  std::string counter;
+  {
+    platform::testing::ScriptedPrinterDialogs files;
+    platform::testing::PrinterDialogAnswer file;
+    file.file = pdf;
+    files.Expect(platform::testing::PrinterDialog::FileName, file);
+    ScriptedDialogs script;
+    script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+      counter = d.Text(kPvCounter);
+      d.Click(kPvPrint);
+      d.Click(kPvClose);
+    }, 2);
+    script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+    ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(files.Pending(), 0u);
+  }
+  EXPECT_EQ(counter, " 1/ 6");
+  EXPECT_EQ(host.log, (Log{"menu", "define", "preview", "menu"}));
+  EXPECT_EQ(Settings().ReportRunning, 0);
+  EXPECT_EQ(GreyTitles(frame), (std::vector<bool>{false, false, false}));
+
+  // Twelve cores both ways, four a page: six pages, numbered in chapter 7, every core headed.
+  ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+  EXPECT_EQ(testing_support::PdfPageCount(pdf), 6);
+  const std::string text = testing_support::PdfText(pdf);
+  EXPECT_NE(text.find("Cable 12 waveforms"), std::string::npos);
+  for (int32_t n = 1; n <= 6; ++n)
+    EXPECT_NE(text.find("7 - " + std::to_string(n)), std::string::npos) << "page " << n << " in\n" << text;
+  // The run installed its own copy of the report.
+  const std::string core = GlobalReportData()->GetCoreNoItemName(0, 0);
+  for (int32_t n = 1; n <= 12; ++n)
+    EXPECT_NE(text.find(core + " " + std::to_string(n)), std::string::npos) << "\"" << core << "\" " << n << " in\n" << text;
 }
 
 }  // namespace
