@@ -229,17 +229,7 @@ void CheckMasterWindow::ErrorSetup() {
 void CheckMasterWindow::Navigate(int32_t from, bool back) {
   std::vector<platform::Window*> cycle(buttons_, buttons_ + 5);
   for (int32_t i = 0; i < std::min(owner_.VisibleColumns(), count_); ++i) cycle.push_back(columns_[i]);
-  const auto at = std::find(cycle.begin(), cycle.end(), ChildWithId(from));
-  if (at == cycle.end()) return;
-  const int32_t n = static_cast<int32_t>(cycle.size());
-  int32_t k = static_cast<int32_t>(at - cycle.begin());
-  for (int32_t step = 1; step < n; ++step) {
-    k = (k + (back ? n - 1 : 1)) % n;
-    if (cycle[k]->IsWindowVisible() && cycle[k]->IsWindowEnabled()) {
-      cycle[k]->SetFocus();
-      return;
-    }
-  }
+  if (platform::Window* next = NextInFocusRing(cycle, ChildWithId(from), back)) next->SetFocus();
 }
 
 bool CheckMasterWindow::EvCommand(int32_t id) {

@@ -706,18 +706,9 @@ void MakeMasterMkWindow::UpdateView(int32_t code) {
 }
 
 void MakeMasterMkWindow::Navigate(int32_t from, bool back) {
-  const int32_t n = static_cast<int32_t>(std::size(kTabOrder));
-  const int32_t* at = std::find(std::begin(kTabOrder), std::end(kTabOrder), from);
-  if (at == std::end(kTabOrder)) return;
-  int32_t k = static_cast<int32_t>(at - std::begin(kTabOrder));
-  for (int32_t step = 1; step < n; ++step) {
-    k = (k + (back ? n - 1 : 1)) % n;
-    platform::Window* w = ChildWithId(kTabOrder[k]);
-    if (w && w->IsWindowVisible() && w->IsWindowEnabled()) {
-      w->SetFocus();
-      return;
-    }
-  }
+  std::vector<platform::Window*> ring;
+  for (int32_t id : kTabOrder) ring.push_back(ChildWithId(id));
+  if (platform::Window* next = NextInFocusRing(ring, ChildWithId(from), back)) next->SetFocus();
 }
 
 bool MakeMasterMkWindow::EvCommand(int32_t id) {

@@ -313,18 +313,9 @@ void PreviewWindow::SetZoom(int32_t zoom) {
 }
 
 void PreviewWindow::Navigate(int32_t from, bool back) {
-  const int32_t n = static_cast<int32_t>(std::size(kButtonOrder));
-  const int32_t* at = std::find(std::begin(kButtonOrder), std::end(kButtonOrder), from);
-  if (at == std::end(kButtonOrder)) return;
-  int32_t k = static_cast<int32_t>(at - std::begin(kButtonOrder));
-  for (int32_t step = 1; step < n; ++step) {
-    k = (k + (back ? n - 1 : 1)) % n;
-    platform::Window* button = ChildWithId(kButtonOrder[k]);
-    if (button && button->IsWindowVisible() && button->IsWindowEnabled()) {
-      button->SetFocus();
-      return;
-    }
-  }
+  std::vector<platform::Window*> ring;
+  for (int32_t id : kButtonOrder) ring.push_back(ChildWithId(id));
+  if (platform::Window* next = NextInFocusRing(ring, ChildWithId(from), back)) next->SetFocus();
 }
 
 bool PreviewWindow::EvCommand(int32_t id) {

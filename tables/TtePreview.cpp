@@ -601,7 +601,6 @@ void TteEventType::FillCombos() {
   const bool ref2Combo = r.GetTableFormat() == 3 && r.HasRef2Column();
   for (ZeltoTComboBox* combo : combos_)
     if (combo) combo->ShowWindow(platform::kSwHide);
-  const int32_t w = GetTteData().GetColumnWidth();
   for (int32_t k = 0; k < GetTteData().GetColumnsPerPage(); ++k) {
     const int32_t c = GetTteData().GetFirstColumn() + k;
     const int32_t e = c - ref1;

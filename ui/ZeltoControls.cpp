@@ -1,5 +1,6 @@
 #include "ui/ZeltoControls.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -173,3 +174,18 @@ ZeltoTRadioButton::ZeltoTRadioButton(platform::Window* parent, int32_t id, const
                                      int32_t width, int32_t height, platform::GroupBox* group)
     : ZeltoReporting(ReportedEvents{.tab = true, .enter = true, .esc = true, .arrows = true}, parent, id, text, x, y,
                      width, height, group) {}
+
+platform::Window* NextInFocusRing(const std::vector<platform::Window*>& ring, const platform::Window* from,
+                                  bool back) {
+  if (!from) return nullptr;
+  const auto at = std::find(ring.begin(), ring.end(), from);
+  if (at == ring.end()) return nullptr;
+  const size_t n = ring.size();
+  size_t k = static_cast<size_t>(at - ring.begin());
+  for (size_t step = 1; step < n; ++step) {
+    k = (k + (back ? n - 1 : 1)) % n;
+    platform::Window* w = ring[k];
+    if (w && w->IsWindowVisible() && w->IsWindowEnabled()) return w;
+  }
+  return nullptr;
+}

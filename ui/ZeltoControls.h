@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -48,6 +49,11 @@ class ZeltoControlEventType {
  private:
   int32_t eventType_ = CeNone;
 };
+
+// The window after `from` in a focus ring (before it when back) that is visible and enabled;
+// null when `from` is not in the ring or no other window of it can take the focus.
+platform::Window* NextInFocusRing(const std::vector<platform::Window*>& ring, const platform::Window* from,
+                                  bool back);
 
 // Which events a wrapper class reports.
 struct ReportedEvents {
