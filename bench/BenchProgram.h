@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GlobalObject.h"
 #include "platform/Application.h"
@@ -15,6 +16,7 @@
 class BenchProgram {
  public:
   explicit BenchProgram(const char* name) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);  // benchmarks run without a display unless told
     platform::Application::Ensure();
     std::string pattern = std::string("/tmp/zelto-bench-") + name + "-XXXXXX";
     if (!mkdtemp(pattern.data())) std::exit(1);
@@ -32,6 +34,15 @@ class BenchProgram {
   BenchProgram(const BenchProgram&) = delete;
   BenchProgram& operator=(const BenchProgram&) = delete;
 
+  const std::string& Dir() const { return dir_; }
+  // For a program kept to the end of the run and never destroyed: its folder goes at exit.
+  void RemoveAtExit() const {
+    static std::vector<std::string> folders;
+    if (folders.empty()) std::atexit([] {
+        for (const std::string& folder : folders) std::filesystem::remove_all(folder);
+      });
+    folders.push_back(dir_);
+  }
   std::string File(const std::string& name) const { return dir_ + "/" + name; }
 
  private:

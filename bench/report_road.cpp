@@ -137,6 +137,7 @@ class Road {
 
  private:
   Road() : program_("road") {
+    program_.RemoveAtExit();
     app_ = std::make_unique<ZeltoApp>();
     app_->InitMainWindow();
     app_->InitInstance();

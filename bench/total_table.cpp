@@ -7,7 +7,6 @@
 // - the repaint of one page as it stands, without a page change.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProgram.h"
 #include "core/GlobalObject.h"
 #include "formats/DataFileRW.h"
-#include "platform/Application.h"
 #include "platform/testing/WindowDriver.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
@@ -53,18 +52,8 @@ class Program {
   }
 
  private:
-  Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application::Ensure();
-    char pattern[] = "/tmp/zelto-table-XXXXXX";
-    if (!mkdtemp(pattern)) std::exit(1);
-    dir_ = pattern;
-    static std::string scratch = dir_;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    global_ = std::make_unique<GlobalObject>();
-    gGlobalObject = global_.get();
-    global_->UseProgramDirectory(dir_.c_str());
-    global_->CreateAll();
+  Program() : program_(std::make_unique<BenchProgram>("table")), dir_(program_->Dir()) {
+    program_->RemoveAtExit();
     app_ = std::make_unique<ZeltoApp>();
     app_->InitMainWindow();
     app_->InitInstance();
@@ -111,8 +100,8 @@ class Program {
     }
   }
 
+  std::unique_ptr<BenchProgram> program_;
   std::string dir_;
-  std::unique_ptr<GlobalObject> global_;
   std::unique_ptr<ZeltoApp> app_;
 };
 

@@ -5,7 +5,6 @@
 // - the whole report (50 pages) printed into a PDF file.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchProgram.h"
 #include "core/GlobalObject.h"
 #include "formats/DataFileRW.h"
-#include "platform/Application.h"
 #include "platform/Preview.h"
 #include "platform/Printer.h"
 #include "platform/testing/PrinterSeam.h"
@@ -43,18 +42,8 @@ class Program {
   const std::string& Dir() const { return dir_; }
 
  private:
-  Program() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application::Ensure();
-    char pattern[] = "/tmp/zelto-wave-XXXXXX";
-    if (!mkdtemp(pattern)) std::exit(1);
-    dir_ = pattern;
-    static std::string scratch = dir_;
-    std::atexit([] { std::filesystem::remove_all(scratch); });
-    global_ = std::make_unique<GlobalObject>();
-    gGlobalObject = global_.get();
-    global_->UseProgramDirectory(dir_.c_str());
-    global_->CreateAll();
+  Program() : program_(std::make_unique<BenchProgram>("wave")), dir_(program_->Dir()) {
+    program_->RemoveAtExit();
     app_ = std::make_unique<ZeltoApp>();
     app_->InitMainWindow();
     app_->InitInstance();
@@ -90,8 +79,8 @@ class Program {
     }
   }
 
+  std::unique_ptr<BenchProgram> program_;
   std::string dir_;
-  std::unique_ptr<GlobalObject> global_;
   std::unique_ptr<ZeltoApp> app_;
 };
 
