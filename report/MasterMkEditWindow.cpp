@@ -47,8 +47,9 @@ void MasterEventMerger::BuildWindows(const ZeltoOtdrData& master) {
   for (int32_t i = 0; i < count_; ++i) {
     const int32_t p = master.Events[i].Position;
     const int32_t g = i > 0 && i < count_ - 1 ? TruncateToInt(0.05 * (double(p) - master.Events[i - 1].Position)) : 0;
-    lower_[i] = p - g;
-    upper_[i] = p + g;
+    // positions read from a file may lie near the ends of the range: the window saturates
+    lower_[i] = TruncateToInt(double(p) - g);
+    upper_[i] = TruncateToInt(double(p) + g);
   }
 }
 

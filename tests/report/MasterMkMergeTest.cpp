@@ -2,6 +2,7 @@
 // takes the cores.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,22 @@ TEST_F(MergeTest, CoreEventsMoveOrJoinTheMaster) {
     EXPECT_EQ(merger.Lower(i), bounds[i][0]) << i;
     EXPECT_EQ(merger.Upper(i), bounds[i][1]) << i;
   }
+}
+
+// Positions read from a file may lie at the ends of the 32-bit range: the windows saturate
+// instead of wrapping round (a wrapped window would take in every core event).
+TEST_F(MergeTest, WindowsOfExtremePositionsSaturate) {
+  ZeltoOtdrData master, core;
+  MakeEntries(master, {0, INT32_MIN, INT32_MAX, 30000});
+  MakeEntries(core, {0, 30000});
+  MasterEventMerger merger;
+  merger.MergeEvents(master, core);
+  ASSERT_EQ(merger.WindowCount(), 4);
+  // a gap back to a later entry gives a window turned round, as for any such gap
+  EXPECT_EQ(merger.Lower(1), INT32_MIN + 107374182);
+  EXPECT_EQ(merger.Upper(1), INT32_MIN);
+  EXPECT_EQ(merger.Lower(2), INT32_MAX - 214748364);
+  EXPECT_EQ(merger.Upper(2), INT32_MAX);
 }
 
 TEST_F(MergeTest, NothingIsMergedFromAnotherRangeOrIntoAFullMaster) {
