@@ -16,6 +16,7 @@
 #include "report/ReportFlow.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
+#include "tests/support/ScopedReportFlow.h"
 #include "tests/support/SyntheticTrace.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
@@ -24,19 +25,15 @@ namespace {
 
 using namespace calc_testing;
 
-// The report mode of the test, as the controller would hold it.
-class ScopedMode {
- public:
-  explicit ScopedMode(int32_t mode) : previous_(gReportFlow) {
-    flow_.SetMode(mode);
-    gReportFlow = &flow_;
-  }
-  ~ScopedMode() { gReportFlow = previous_; }
-
- private:
-  ReportFlow flow_;
-  ReportFlow* previous_;
+// The calculation reads the report mode from the run's controller: total table, unless a
+// case sets another.
+class CalcWithController : public ::testing::Test {
+ protected:
+  testing_support::ScopedReportFlow flow_{ReportModeTotalTable};
 };
+class ReportCalcSteps : public CalcWithController {};
+class ReportCalcParallel : public CalcWithController {};
+class ReportCalcEndToEnd : public CalcWithController {};
 
 int32_t CountSteps(ReportData& r, int32_t (ReportData::*step)()) {
   int32_t steps = 1;
@@ -54,7 +51,7 @@ CalcOutcome RunAll(ReportData& r, int32_t threads) {
   return OutcomeOf(r);
 }
 
-TEST(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
+TEST_F(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
   for (int32_t twoWay : {0, 1}) {
     CableOptions options;
     options.Cores = 3;
@@ -71,7 +68,7 @@ TEST(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
   }
 }
 
-TEST(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
+TEST_F(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
   Cable cable(CableOptions{});
   ReportData& r = cable.Report();
   r.ReportLossData::Reset(4);
@@ -86,7 +83,7 @@ TEST(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
   EXPECT_EQ(r.CalcDirection, 0);
 }
 
-TEST(ReportCalcSteps, MarkersAroundAMasterEvent) {
+TEST_F(ReportCalcSteps, MarkersAroundAMasterEvent) {
   // IOR 1.49896229: one master distance unit is one position unit.
   SyntheticTraceSetup setup;
   setup.Ior = 1.49896229;
@@ -129,7 +126,7 @@ TEST(ReportCalcSteps, MarkersAroundAMasterEvent) {
 }
 
 // The failures and edge cases of one run, as a table: what the report holds afterwards.
-TEST(ReportCalcSteps, FailuresAndEdgeCases) {
+TEST_F(ReportCalcSteps, FailuresAndEdgeCases) {
   struct Case {
     const char* name;
     int32_t method;  // 0 Reference Distance, 1 Marker Editing
@@ -189,7 +186,7 @@ TEST(ReportCalcSteps, FailuresAndEdgeCases) {
 }
 
 // Reference traces with many events: the master cannot hold them all, or shows too many.
-TEST(ReportCalcSteps, TooManyEventsEndTheCalculation) {
+TEST_F(ReportCalcSteps, TooManyEventsEndTheCalculation) {
   struct Case {
     int32_t eachSite;
     int32_t expectedCount;  // master events written before the stop
@@ -229,7 +226,7 @@ TEST(ReportCalcSteps, TooManyEventsEndTheCalculation) {
 
 // The parallel runner leaves the report exactly as the step-by-step run, for both master
 // methods and both search methods, with a broken file in the middle.
-TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
+TEST_F(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
   struct Case {
     int32_t method;  // CalcMethodKind
     bool methodA;
@@ -250,7 +247,7 @@ TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
       options.MethodA = c.methodA;
       options.OtherResolution = {4};
       if (withBroken) options.Broken = {3};
-      ScopedMode mode(c.method == CalcMethodOwnEvents ? ReportModeWavePrint : ReportModeTotalTable);
+      testing_support::ScopedReportFlow mode(c.method == CalcMethodOwnEvents ? ReportModeWavePrint : ReportModeTotalTable);
       Cable cable(options);
       if (c.method == CalcMethodReferenceDistance)
         cable.UseReferenceDistanceMethod();
@@ -277,7 +274,7 @@ TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
   }
 }
 
-TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
+TEST_F(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
   for (int32_t method : {0, 1}) {
     CableOptions options;
     options.Cores = 40;
@@ -312,7 +309,7 @@ TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
 }
 
 // Four cores measured both ways: the losses and reflections found are the ones built in.
-TEST(ReportCalcEndToEnd, FourCoresBothWays) {
+TEST_F(ReportCalcEndToEnd, FourCoresBothWays) {
   const double rlHeight = PeakHeightForReturnLoss(kConnectorRl, 200, 50000);
   for (int32_t method : {0, 1}) {
     SCOPED_TRACE(method == 0 ? "Reference Distance" : "Marker Editing");
