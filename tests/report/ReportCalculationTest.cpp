@@ -125,6 +125,58 @@ TEST_F(ReportCalcSteps, MarkersAroundAMasterEvent) {
   EXPECT_EQ(ReportData::ClampTracePoint(trace, INT32_MAX), trace.IndexToDistance(trace.GetSampleCount() - 1));
 }
 
+// A trace drawn on a waveform page without event marks keeps its own analysis settings; in
+// every other case it takes the report's, the approximation included.
+TEST_F(ReportCalcSteps, AnalysisSettingsReachATraceUnlessAWaveformPageShowsNoEventMarks) {
+  struct Case {
+    int32_t mode, image, format;
+    bool applied;
+  };
+  const Case kCases[] = {
+      {ReportModeTotalTable, 0, 1, true}, {ReportModeWavePrint, 0, 1, false}, {ReportModeWavePrint, 2, 4, false},
+      {ReportModeWavePrint, 4, 2, false}, {ReportModeWavePrint, 1, 1, true},  {ReportModeWavePrint, 3, 3, true},
+      {ReportModeWavePrint, 5, 1, true},  {ReportModeWavePrint, 0, 0, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " image " << c.image << " format " << c.format);
+    flow_->SetMode(c.mode);
+    ReportData r;
+    r.SetWaveImage(c.image);
+    r.SetWaveFormat(c.format);
+    r.SetAnalysisSpliceLoss(250);
+    r.SetAnalysisReturnLoss(45000);
+    r.SetAnalysisEndOfFiber(4000);
+    r.SetBackscatterLevel(52500);  // as the report takes it from a trace: the magnitude
+    r.SetApproximationMethod(1);
+    r.SetApproximationApplied(1);
+    r.Ior = 1460000;
+    ZeltoOtdrData trace;
+    BuildSyntheticTrace(SyntheticTraceSetup(), trace);  // a *.TRA record: approximation allowed
+    ASSERT_TRUE(trace.HasBlock());
+    const OtdrHeader before = *trace.Header;
+    const double iorBefore = trace.GetIor();
+    const int32_t levelBefore = trace.GetBackscatterLevel();
+    const double sectionBefore = trace.SectionIors[kMaxEventEntries - 1];
+    const int32_t twoPointBefore = trace.IsTwoPointMethod();
+    ASSERT_EQ(twoPointBefore, 0);
+    ASSERT_NE(before.SpliceLossThreshold, 250);
+    ASSERT_NE(levelBefore, 52500);
+    ASSERT_EQ(trace.ApproximationApplied, 0);
+    trace.Modified = 0;
+
+    r.ApplyAnalysisSettings(trace);
+    EXPECT_EQ(trace.Header->SpliceLossThreshold, c.applied ? 250 : before.SpliceLossThreshold);
+    EXPECT_EQ(trace.Header->ReturnLossThreshold, c.applied ? 45000 : before.ReturnLossThreshold);
+    EXPECT_EQ(trace.Header->FiberEndThreshold, c.applied ? 4000 : before.FiberEndThreshold);
+    EXPECT_EQ(trace.GetBackscatterLevel(), c.applied ? 52500 : levelBefore);
+    EXPECT_DOUBLE_EQ(trace.GetIor(), c.applied ? 1.46 : iorBefore);
+    EXPECT_DOUBLE_EQ(trace.SectionIors[kMaxEventEntries - 1], c.applied ? 1.46 : sectionBefore);
+    EXPECT_EQ(trace.IsTwoPointMethod(), c.applied ? 1 : twoPointBefore);
+    EXPECT_EQ(trace.ApproximationApplied, c.applied ? 1 : 0);
+    EXPECT_EQ(trace.Modified, c.applied ? 1 : 0);
+  }
+}
+
 // The failures and edge cases of one run, as a table: what the report holds afterwards.
 TEST_F(ReportCalcSteps, FailuresAndEdgeCases) {
   struct Case {
