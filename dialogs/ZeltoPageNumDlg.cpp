@@ -124,7 +124,7 @@ void ZeltoPageNumDlg::SetupWindow() {
   horizontalList_->ClearList();
   for (int32_t id : kHorizontalItems) horizontalList_->AddString(gZeltoLib ? gZeltoLib->GetText(id) : "");
 
-  mode_ = gReportFlow ? gReportFlow->GetMode() : ReportModeTotalTable;
+  mode_ = gReportFlow->GetMode();
   const NumberingSet* set = SetOfMode(mode_);
   if (report_ && set) {
     const RptDataData& r = *report_;

@@ -94,7 +94,7 @@ void ZeltoReportDlg::SetupWindow() {
     spin->SetRange(-1, 1);
     spin->SetPosition(0);
   }
-  mode_ = gReportFlow ? gReportFlow->GetMode() : ReportModeTotalTable;
+  mode_ = gReportFlow->GetMode();
   last_ = 1;
   if (report_) last_ = mode_ == ReportModeWavePrint ? report_->GetWaveLastPage() + 1 : report_->GetTotalTablePageCount(1);
   last_ = std::max(last_, 1);

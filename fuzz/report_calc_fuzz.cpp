@@ -13,6 +13,7 @@
 #include "report/ReportCalculation.h"
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
+#include "tests/support/ScopedReportFlow.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -37,11 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size - 1, f);
   std::fclose(f);
 
-  ReportFlow flow;
-  flow.SetMode(mode);
-  ReportFlow* previous = gReportFlow;
-  gReportFlow = &flow;
   {
+    testing_support::ScopedReportFlow flow(mode);
     ReportData r;
     r.NumberOfCore = kCores;
     r.SetMeasMode(twoWay);
@@ -81,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  gReportFlow = previous;
   std::remove(path.c_str());
   return 0;
 }

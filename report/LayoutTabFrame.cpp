@@ -284,7 +284,7 @@ void LayoutTabFrame::PaintTabs(platform::Dc& dc, int32_t n) {
 void LayoutTabFrame::EndEdit(int32_t k) {
   switch (k) {
     case 0:
-      if (tabs_.okChangesTable && gReportFlow) gReportFlow->SetChangeState(1);
+      if (tabs_.okChangesTable) gReportFlow->SetChangeState(1);
       EndModal(1);
       break;
     case 1: EndModal(2); break;

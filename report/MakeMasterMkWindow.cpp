@@ -183,7 +183,7 @@ void MakeMasterMkWindow::SetupWindow() {
   const ReportData* r = GlobalReportData();
   // That combination forces the Marker Editing method.
   if (ZeltoTButton* distance = buttons_[kMkDistance - kMkLoadTrace])
-    distance->EnableWindow(!(gReportFlow && gReportFlow->GetMode() != 0 && r && r->EventPrint == 1));
+    distance->EnableWindow(!(gReportFlow->GetMode() != 0 && r && r->EventPrint == 1));
   BuildMaster();
 }
 
@@ -210,7 +210,7 @@ void MakeMasterMkWindow::BuildMaster() {
   ReportData* r = GlobalReportData();
   ZeltoOtdrData* master = MasterTrace();
   if (OneWaySite2() || !r || !master) return;
-  const int32_t step = gReportFlow ? gReportFlow->GetStep() : 0;
+  const int32_t step = gReportFlow->GetStep();
   if (step == 1 || step == 2 || step == 4) {
     // Back to a master built before: the report follows it.
     r->BackscatterLevel = master->GetBackscatterLevel();
@@ -371,7 +371,7 @@ void MakeMasterMkWindow::ApplyToMaster(ZeltoOtdrData* trace) {
   r->SetEventCount(master->UsedEventCount() - 1, 0);
   StoreMasterTraceDistances(*r, d_, *master);
   ClearApprovals();
-  if (gReportFlow) gReportFlow->SetChangeState(3);
+  gReportFlow->SetChangeState(3);
 }
 
 void MakeMasterMkWindow::PushUndo() {
@@ -555,7 +555,7 @@ void MakeMasterMkWindow::LoadMaster() {
       LoadCores(0);
     }
   }
-  if (gReportFlow) gReportFlow->SetChangeState(3);
+  gReportFlow->SetChangeState(3);
   if (r->GetMeasMode() == 1 && owner_.GetPage() == 2) ShowTraces();
 }
 
@@ -729,7 +729,7 @@ bool MakeMasterMkWindow::EvCommand(int32_t id) {
     case kMkBack: owner_.ShowPage(1); return true;
     case kMkDistance:
       owner_.DoCommand(MasterMkEditWindow::CmdDistance);
-      if (gReportFlow) gReportFlow->SetChangeState(3);
+      gReportFlow->SetChangeState(3);
       return true;
     case kMkApprove: Approve(); return true;
     case kMkCancelApproval: CancelApproval(); return true;

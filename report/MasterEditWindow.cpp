@@ -96,7 +96,7 @@ MasterSetupWindow::MasterSetupWindow(platform::MdiClient& client, const char* ca
 MasterSetupWindow::~MasterSetupWindow() {
   if (GetUpdateReceiver(receiverKind_) == this) SetUpdateReceiver(receiverKind_, nullptr);
   Broadcast(UpdMasterEditClosed);
-  if (handBack_ && gReportFlow) gReportFlow->PostCommand(closeCommand_);
+  if (handBack_) gReportFlow->PostCommand(closeCommand_);
 }
 
 void MasterSetupWindow::SetupWindow() {

@@ -143,7 +143,7 @@ void MasterMkEditWindow::SetupWindow() {
   MasterSetupWindow::SetupWindow();
   const ReportData* r = GlobalReportData();
   const bool twoWay = r && r->GetMeasMode() == 1;
-  ShowPage(gReportFlow && gReportFlow->GetStep() == 4 && twoWay ? 2 : 1);
+  ShowPage(gReportFlow->GetStep() == 4 && twoWay ? 2 : 1);
   DoCommand(CmdEnableNext);
 }
 
@@ -201,11 +201,11 @@ void MasterMkEditWindow::AutoDetect() {
       gZeltoLib->ShowMessageDialog(text, kHelpAutoDetect, kMessageDlgOk | kMessageDlgCancel | kMessageDlgHelp) != 1)
     return;
   platform::WaitCursor wait;
-  if (gReportFlow) gReportFlow->SetStep(0);
+  gReportFlow->SetStep(0);
   page.PushUndo();
   page.SkipNextSnapshot();
   page.BuildMaster();
-  if (gReportFlow) gReportFlow->SetStep(1);
+  gReportFlow->SetStep(1);
   Broadcast(UpdEventTable);
 }
 

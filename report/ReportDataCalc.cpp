@@ -643,8 +643,8 @@ void CalculationServices::ShowWarning(int32_t first, int32_t second) {
 
 namespace {
 
-CalcJob& ScratchJob(CalcJob& job, const ReportFlow* flow) {
-  job.Mode = flow ? flow->GetMode() : 0;
+CalcJob& ScratchJob(CalcJob& job, const ReportFlow& flow) {
+  job.Mode = flow.GetMode();
   return job;
 }
 
@@ -657,13 +657,13 @@ int32_t ReportData::LoadTrace(int32_t direction, int32_t coreIndex, ZeltoOtdrDat
 
 void ReportData::ApplyAnalysisSettings(ZeltoOtdrData& trace) const {
   CalcJob job;
-  CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, gReportFlow)).ApplyAnalysisSettings(trace);
+  CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, *gReportFlow)).ApplyAnalysisSettings(trace);
 }
 
 int32_t ReportData::ApplyMasterEvents(int32_t direction, ZeltoOtdrData& trace, ZeltoOtdrData* masterTrace) {
   CalcJob job;
   const int32_t complete =
-      CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, gReportFlow)).ApplyMasterEvents(direction, trace, masterTrace);
+      CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, *gReportFlow)).ApplyMasterEvents(direction, trace, masterTrace);
   CurrentDirection = direction;
   return complete;
 }
@@ -687,7 +687,7 @@ void ReportData::StartCalculation() {
 int32_t ReportData::GetCalcCoreCount() const { return std::clamp(NumberOfCore, 0, kMaxReportCores); }
 
 int32_t ReportData::GetCalcMethod() const {
-  const int32_t mode = gReportFlow ? gReportFlow->GetMode() : 0;
+  const int32_t mode = gReportFlow->GetMode();
   if (GetMasterMode(mode) != 1) return CalcMethodReferenceDistance;
   return mode == ReportModeWavePrint && EventPrint == 0 ? CalcMethodOwnEvents : CalcMethodMarkers;
 }
@@ -696,7 +696,7 @@ std::unique_ptr<CalcJob> ReportData::NewCalcJob(int32_t method, int32_t coreInde
                                                 const MasterFileData* master) const {
   auto job = std::make_unique<CalcJob>();
   job->Method = method;
-  job->Mode = gReportFlow ? gReportFlow->GetMode() : 0;
+  job->Mode = gReportFlow->GetMode();
   job->Core = coreIndex;
   job->Direction = method == CalcMethodReferenceDistance ? direction : -1;
   std::fill(std::begin(job->Values), std::end(job->Values), kNoValue);
@@ -798,13 +798,13 @@ int32_t ReportData::CalculateAll() {
 
 void ReportData::StoreTraceLosses(int32_t direction, int32_t coreIndex, ZeltoOtdrData& trace) {
   CalcJob job;
-  CalcStep(*this, *this, *this, nullptr, CoreValues(coreIndex), ScratchJob(job, gReportFlow))
+  CalcStep(*this, *this, *this, nullptr, CoreValues(coreIndex), ScratchJob(job, *gReportFlow))
       .StoreTraceLosses(direction, trace);
 }
 
 void ReportData::SetEventMarkers(int32_t direction, int32_t event, ZeltoOtdrData& trace) const {
   CalcJob job;
-  CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, gReportFlow)).SetEventMarkers(direction, event, trace);
+  CalcStep(*this, *this, *this, nullptr, nullptr, ScratchJob(job, *gReportFlow)).SetEventMarkers(direction, event, trace);
 }
 
 int32_t ReportData::GetMasterEventPoint(int32_t direction, int32_t event, const ZeltoOtdrData& trace) const {
@@ -821,13 +821,13 @@ int32_t ReportData::ClampTracePoint(const ZeltoOtdrData& trace, int32_t position
 void ReportData::StoreMarkerEventValues(int32_t sourceDirection, int32_t coreIndex, int32_t event, int32_t traceEvent,
                                         int32_t targetDirection, ZeltoOtdrData& trace) {
   CalcJob job;
-  CalcStep(*this, *this, *this, this, CoreValues(coreIndex), ScratchJob(job, gReportFlow))
+  CalcStep(*this, *this, *this, this, CoreValues(coreIndex), ScratchJob(job, *gReportFlow))
       .StoreMarkerEventValues(sourceDirection, event, traceEvent, targetDirection, trace);
 }
 
 void ReportData::StoreOwnEventValues(int32_t direction, int32_t coreIndex, int32_t event, int32_t traceEvent,
                                      ZeltoOtdrData& trace) {
   CalcJob job;
-  CalcStep(*this, *this, *this, this, CoreValues(coreIndex), ScratchJob(job, gReportFlow))
+  CalcStep(*this, *this, *this, this, CoreValues(coreIndex), ScratchJob(job, *gReportFlow))
       .StoreOwnEventValues(direction, event, traceEvent, trace);
 }

@@ -254,7 +254,7 @@ void ReportData::SetEventKindsFromTraces(int32_t selector) {
 }
 
 int32_t ReportData::SetEventCellView(int32_t n, ZeltoOtdrData& trace, int32_t direction, int32_t ownMarkers) {
-  const int32_t mode = gReportFlow ? gReportFlow->GetMode() : ReportModeTotalTable;
+  const int32_t mode = gReportFlow->GetMode();
   ZeltoOtdrData* ref = GetRefTrace(direction);
   if (EventPrint != 1 || mode == ReportModeTotalTable || !ref || !trace.HasBlock()) return kNoEventCellView;
   if (n <= 0 || n >= ref->UsedEventCount() - 1) return kNoEventCellView;

@@ -259,7 +259,7 @@ void PreviewWindow::CmIdEntry() {
     std::snprintf(block[i], sizeof block[i], "%s", r->GetItemValue(r->GetWaveItem(i)));
   int32_t result = 0;
   {
-    ZeltoItemInputDlg dialog(this, &block, gReportFlow ? gReportFlow->GetMode() : 1);
+    ZeltoItemInputDlg dialog(this, &block, gReportFlow->GetMode());
     result = dialog.Execute();
   }
   if (result != 1) return;

@@ -224,7 +224,7 @@ TotalTableEdit::TotalTableEdit(platform::MdiClient& client)
   SetIcon(kTteIcon);
   SetBkgndColour(ZeltoResource::GetColor(kTteBackground));
   // Labels first, so that the panes start from the ones they show.
-  if (gReportFlow && gReportFlow->GetChangeState() != 0) ResetColumnLabels(*copy_);
+  if (gReportFlow->GetChangeState() != 0) ResetColumnLabels(*copy_);
   hBar_ = new platform::ScrollBar(this, kTteFrameHBar, 0, 0, 1, 1, true);
   vBar_ = new platform::ScrollBar(this, kTteFrameVBar, 0, 0, 1, 1, false);
   for (platform::ScrollBar* bar : {hBar_, vBar_}) bar->SetStyle(platform::kWsChild);  // no tab stop, shown when needed
@@ -255,7 +255,7 @@ void TotalTableEdit::SetupWindow() {
 
 void TotalTableEdit::CleanupWindow() {
   // The end of the report is posted, so it runs once the copy is in place or gone.
-  if (gReportFlow) gReportFlow->PostCancel(applied_);
+  gReportFlow->PostCancel(applied_);
   platform::MdiChild::CleanupWindow();
 }
 

@@ -181,7 +181,7 @@ void TteOperate::CmIdEntry() {
   for (int32_t i = 0; i < kHeaderSlots; ++i) CopyText(block[i], r.GetItemValue(r.GetTableItem(i)));
   int32_t result = 0;
   {
-    ZeltoItemInputDlg dialog(this, &block, gReportFlow ? gReportFlow->GetMode() : 0);
+    ZeltoItemInputDlg dialog(this, &block, gReportFlow->GetMode());
     result = dialog.Execute();
   }
   if (result != 1) return;
@@ -256,7 +256,7 @@ void TteOperate::CmPrinterSetup() {
 void TteOperate::CmPageNo() { ZeltoPageNumDlg(this, &GetReportData(), kPageNumDlgTemplateId).Execute(); }
 
 void TteOperate::CmEnd() {
-  if (gReportFlow) gReportFlow->SetChangeState(0);
+  gReportFlow->SetChangeState(0);
   GetTteData().Notify(TteNotifyEnd);
 }
 

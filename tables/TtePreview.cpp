@@ -359,7 +359,7 @@ void TteItem::Paint(platform::Dc& dc, bool erase, const platform::Rect& rect) {
 TteDistance::TteDistance(platform::Window* parent, TteData& data) : TteHeaderRow(parent, data, 10) {
   GetEdit().SetFilter("-.0-9");
   const double kmPerUnit = TteKmPerUnit();
-  if (gReportFlow && gReportFlow->GetChangeState() != 0) ResetDistanceTexts(GetReportData(), kmPerUnit);
+  if (gReportFlow->GetChangeState() != 0) ResetDistanceTexts(GetReportData(), kmPerUnit);
 }
 
 void TteDistance::ResetDistanceTexts(ReportData& r, double kmPerUnit) {
@@ -420,7 +420,7 @@ void TteDistance::Paint(platform::Dc& dc, bool erase, const platform::Rect& rect
 
 TteFiberNum::TteFiberNum(platform::Window* parent, TteData& data) : TteEditPane(parent, data, 4) {
   SetBkgndColour(ZeltoResource::GetColor(kWhite));
-  if (gReportFlow && gReportFlow->GetChangeState() != 0) ResetCoreNames(GetReportData());
+  if (gReportFlow->GetChangeState() != 0) ResetCoreNames(GetReportData());
 }
 
 void TteFiberNum::ResetCoreNames(ReportData& r) {

@@ -16,6 +16,7 @@
 #include "report/ReportFlow.h"
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
+#include "tests/support/ScopedReportFlow.h"
 #include "tests/support/SyntheticTrace.h"
 #include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
@@ -24,19 +25,15 @@ namespace {
 
 using namespace calc_testing;
 
-// The report mode of the test, as the controller would hold it.
-class ScopedMode {
- public:
-  explicit ScopedMode(int32_t mode) : previous_(gReportFlow) {
-    flow_.SetMode(mode);
-    gReportFlow = &flow_;
-  }
-  ~ScopedMode() { gReportFlow = previous_; }
-
- private:
-  ReportFlow flow_;
-  ReportFlow* previous_;
+// The calculation reads the report mode from the run's controller: total table, unless a
+// case sets another.
+class CalcWithController : public ::testing::Test {
+ protected:
+  testing_support::ScopedReportFlow flow_{ReportModeTotalTable};
 };
+class ReportCalcSteps : public CalcWithController {};
+class ReportCalcParallel : public CalcWithController {};
+class ReportCalcEndToEnd : public CalcWithController {};
 
 int32_t CountSteps(ReportData& r, int32_t (ReportData::*step)()) {
   int32_t steps = 1;
@@ -54,7 +51,7 @@ CalcOutcome RunAll(ReportData& r, int32_t threads) {
   return OutcomeOf(r);
 }
 
-TEST(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
+TEST_F(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
   for (int32_t twoWay : {0, 1}) {
     CableOptions options;
     options.Cores = 3;
@@ -71,7 +68,7 @@ TEST(ReportCalcSteps, ReferenceDistanceTakesOneStepPerCoreAndDirection) {
   }
 }
 
-TEST(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
+TEST_F(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
   Cable cable(CableOptions{});
   ReportData& r = cable.Report();
   r.ReportLossData::Reset(4);
@@ -86,7 +83,7 @@ TEST(ReportCalcSteps, StartFillsTheTableWithMissingValues) {
   EXPECT_EQ(r.CalcDirection, 0);
 }
 
-TEST(ReportCalcSteps, MarkersAroundAMasterEvent) {
+TEST_F(ReportCalcSteps, MarkersAroundAMasterEvent) {
   // IOR 1.49896229: one master distance unit is one position unit.
   SyntheticTraceSetup setup;
   setup.Ior = 1.49896229;
@@ -128,8 +125,60 @@ TEST(ReportCalcSteps, MarkersAroundAMasterEvent) {
   EXPECT_EQ(ReportData::ClampTracePoint(trace, INT32_MAX), trace.IndexToDistance(trace.GetSampleCount() - 1));
 }
 
+// A trace drawn on a waveform page without event marks keeps its own analysis settings; in
+// every other case it takes the report's, the approximation included.
+TEST_F(ReportCalcSteps, AnalysisSettingsReachATraceUnlessAWaveformPageShowsNoEventMarks) {
+  struct Case {
+    int32_t mode, image, format;
+    bool applied;
+  };
+  const Case kCases[] = {
+      {ReportModeTotalTable, 0, 1, true}, {ReportModeWavePrint, 0, 1, false}, {ReportModeWavePrint, 2, 4, false},
+      {ReportModeWavePrint, 4, 2, false}, {ReportModeWavePrint, 1, 1, true},  {ReportModeWavePrint, 3, 3, true},
+      {ReportModeWavePrint, 5, 1, true},  {ReportModeWavePrint, 0, 0, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " image " << c.image << " format " << c.format);
+    flow_->SetMode(c.mode);
+    ReportData r;
+    r.SetWaveImage(c.image);
+    r.SetWaveFormat(c.format);
+    r.SetAnalysisSpliceLoss(250);
+    r.SetAnalysisReturnLoss(45000);
+    r.SetAnalysisEndOfFiber(4000);
+    r.SetBackscatterLevel(52500);  // as the report takes it from a trace: the magnitude
+    r.SetApproximationMethod(1);
+    r.SetApproximationApplied(1);
+    r.Ior = 1460000;
+    ZeltoOtdrData trace;
+    BuildSyntheticTrace(SyntheticTraceSetup(), trace);  // a *.TRA record: approximation allowed
+    ASSERT_TRUE(trace.HasBlock());
+    const OtdrHeader before = *trace.Header;
+    const double iorBefore = trace.GetIor();
+    const int32_t levelBefore = trace.GetBackscatterLevel();
+    const double sectionBefore = trace.SectionIors[kMaxEventEntries - 1];
+    const int32_t twoPointBefore = trace.IsTwoPointMethod();
+    ASSERT_EQ(twoPointBefore, 0);
+    ASSERT_NE(before.SpliceLossThreshold, 250);
+    ASSERT_NE(levelBefore, 52500);
+    ASSERT_EQ(trace.ApproximationApplied, 0);
+    trace.Modified = 0;
+
+    r.ApplyAnalysisSettings(trace);
+    EXPECT_EQ(trace.Header->SpliceLossThreshold, c.applied ? 250 : before.SpliceLossThreshold);
+    EXPECT_EQ(trace.Header->ReturnLossThreshold, c.applied ? 45000 : before.ReturnLossThreshold);
+    EXPECT_EQ(trace.Header->FiberEndThreshold, c.applied ? 4000 : before.FiberEndThreshold);
+    EXPECT_EQ(trace.GetBackscatterLevel(), c.applied ? 52500 : levelBefore);
+    EXPECT_DOUBLE_EQ(trace.GetIor(), c.applied ? 1.46 : iorBefore);
+    EXPECT_DOUBLE_EQ(trace.SectionIors[kMaxEventEntries - 1], c.applied ? 1.46 : sectionBefore);
+    EXPECT_EQ(trace.IsTwoPointMethod(), c.applied ? 1 : twoPointBefore);
+    EXPECT_EQ(trace.ApproximationApplied, c.applied ? 1 : 0);
+    EXPECT_EQ(trace.Modified, c.applied ? 1 : 0);
+  }
+}
+
 // The failures and edge cases of one run, as a table: what the report holds afterwards.
-TEST(ReportCalcSteps, FailuresAndEdgeCases) {
+TEST_F(ReportCalcSteps, FailuresAndEdgeCases) {
   struct Case {
     const char* name;
     int32_t method;  // 0 Reference Distance, 1 Marker Editing
@@ -189,7 +238,7 @@ TEST(ReportCalcSteps, FailuresAndEdgeCases) {
 }
 
 // Reference traces with many events: the master cannot hold them all, or shows too many.
-TEST(ReportCalcSteps, TooManyEventsEndTheCalculation) {
+TEST_F(ReportCalcSteps, TooManyEventsEndTheCalculation) {
   struct Case {
     int32_t eachSite;
     int32_t expectedCount;  // master events written before the stop
@@ -229,7 +278,7 @@ TEST(ReportCalcSteps, TooManyEventsEndTheCalculation) {
 
 // The parallel runner leaves the report exactly as the step-by-step run, for both master
 // methods and both search methods, with a broken file in the middle.
-TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
+TEST_F(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
   struct Case {
     int32_t method;  // CalcMethodKind
     bool methodA;
@@ -250,7 +299,7 @@ TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
       options.MethodA = c.methodA;
       options.OtherResolution = {4};
       if (withBroken) options.Broken = {3};
-      ScopedMode mode(c.method == CalcMethodOwnEvents ? ReportModeWavePrint : ReportModeTotalTable);
+      testing_support::ScopedReportFlow mode(c.method == CalcMethodOwnEvents ? ReportModeWavePrint : ReportModeTotalTable);
       Cable cable(options);
       if (c.method == CalcMethodReferenceDistance)
         cable.UseReferenceDistanceMethod();
@@ -277,7 +326,7 @@ TEST(ReportCalcParallel, SameOutcomeAsTheSerialRun) {
   }
 }
 
-TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
+TEST_F(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
   for (int32_t method : {0, 1}) {
     CableOptions options;
     options.Cores = 40;
@@ -312,7 +361,7 @@ TEST(ReportCalcParallel, CancelLeavesTheSerialPrefix) {
 }
 
 // Four cores measured both ways: the losses and reflections found are the ones built in.
-TEST(ReportCalcEndToEnd, FourCoresBothWays) {
+TEST_F(ReportCalcEndToEnd, FourCoresBothWays) {
   const double rlHeight = PeakHeightForReturnLoss(kConnectorRl, 200, 50000);
   for (int32_t method : {0, 1}) {
     SCOPED_TRACE(method == 0 ? "Reference Distance" : "Marker Editing");

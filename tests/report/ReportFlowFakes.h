@@ -86,7 +86,7 @@ class FakeReportWindows : public ReportFlowHost {
   // The window reads the controller's step while it sets itself up.
   int32_t OpenMasterWindow(int32_t method) override {
     log.push_back("master " + std::to_string(method) + " at step " +
-                  std::to_string(gReportFlow ? gReportFlow->GetStep() : -1));
+                  std::to_string(gReportFlow->GetStep()));
     if (openMaster == 1 && method >= 0 && method < 2) open[method] = true;
     return openMaster;
   }

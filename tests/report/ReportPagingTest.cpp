@@ -9,6 +9,7 @@
 #include "report/ReportData.h"
 #include "report/ReportFlow.h"
 #include "tests/support/EditableTrace.h"
+#include "tests/support/ScopedReportFlow.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -165,8 +166,7 @@ TEST(ReportPaging, CoresPerPageIsAPureQuery) {
       {1, 1, 1, 0, 32}, {1, 3, 1, 1, 40}, {1, 2, 1, 0, 32}, {1, 1, 5, 1, 40},
       {0, 1, 1, 0, 40}, {0, 3, 5, 0, 40},
   };
-  ReportFlow flow;
-  gReportFlow = &flow;
+  testing_support::ScopedReportFlow flow;
   for (const Case& c : kCases) {
     ReportData r;
     SetEvents(r, 3);
@@ -180,9 +180,8 @@ TEST(ReportPaging, CoresPerPageIsAPureQuery) {
     EXPECT_EQ(r.HasLimitsSummaryPage(), c.summary);
     EXPECT_EQ(r.GetCoresPerPage(), c.coresPerPage);
     EXPECT_EQ(r.HasLimitsSummaryPage(), c.summary);
-    EXPECT_EQ(flow.CoresPerPage, 32) << "asking writes nothing";
+    EXPECT_EQ(flow->CoresPerPage, 32) << "asking writes nothing";
   }
-  gReportFlow = nullptr;
 }
 
 TEST(ReportEventNames, EventTypeIndexByDisplayStyleAndForce) {
@@ -390,8 +389,7 @@ TEST_F(ReportTraces, EventKindsOfOneSite) {
 }
 
 TEST_F(ReportTraces, CellViewPlacesTheTraceOnTheEvent) {
-  ReportFlow flow;
-  gReportFlow = &flow;
+  testing_support::ScopedReportFlow flow;
   report_.SetEventPrint(1);
   ZeltoOtdrData trace;
   BuildReferenceTrace(trace, -1);
@@ -399,7 +397,7 @@ TEST_F(ReportTraces, CellViewPlacesTheTraceOnTheEvent) {
 
   // Nothing without per-event cells, in total-table mode, or for the start and the end.
   EXPECT_EQ(report_.SetEventCellView(1, trace, 0, 0), kNoEventCellView);
-  flow.SetMode(ReportModeWavePrint);
+  flow->SetMode(ReportModeWavePrint);
   report_.SetEventPrint(0);
   EXPECT_EQ(report_.SetEventCellView(1, trace, 0, 0), kNoEventCellView);
   report_.SetEventPrint(1);
@@ -436,7 +434,6 @@ TEST_F(ReportTraces, CellViewPlacesTheTraceOnTheEvent) {
   trace.Events[1].Markers[MarkerM2] = kEditEvent1 + 7;
   ASSERT_EQ(report_.SetEventCellView(1, trace, 0, 1), 1);
   EXPECT_EQ(trace.GetMarker(MarkerM2), trace.IndexToDistance(kEditEvent1 + 7));
-  gReportFlow = nullptr;
 }
 
 }  // namespace
