@@ -42,7 +42,7 @@ void RptDataData::Init() {
   AnalysisEndOfFiber = 10000;
   ApproximationMethod = 0;
   ApproximationApplied = 0;
-  BackscatterLevel = -50000;
+  BackscatterLevel = 50000;  // a magnitude, as the traces keep it: -50 dB
   Ior = 1480000;
   ApproximationAllowed = 1;
   for (auto& name : ConnectName) name[0] = 0;

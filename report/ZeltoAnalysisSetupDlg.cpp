@@ -95,7 +95,8 @@ void FillAnalysisSetup(const RptDataData& report, AnalysisSetupData& data) {
   data.ReturnLoss = report.AnalysisReturnLoss / 1000.0;
   data.FiberEnd = report.AnalysisEndOfFiber / 1000.0;
   data.Wavelength = report.Wavelength / 10000.0;
-  data.BackScatterLevel = report.BackscatterLevel / 1000.0;
+  // the report keeps the level as a trace does, a magnitude; the dialog shows it in negative dB
+  data.BackScatterLevel = -report.BackscatterLevel / 1000.0;
   data.Ior = report.Ior / 1e6;
   data.Fil = report.ApproximationApplied != 0 ? 1 : 0;
   data.FilAllowed = report.ApproximationAllowed;
@@ -106,7 +107,7 @@ void StoreAnalysisSetup(const AnalysisSetupData& data, RptDataData& report) {
   report.AnalysisSpliceLoss = Scaled(data.SpliceLoss, kSpliceLow, kSpliceHigh, 1000.0);
   report.AnalysisReturnLoss = Scaled(data.ReturnLoss, kReturnLow, kReturnHigh, 1000.0);
   report.AnalysisEndOfFiber = Scaled(data.FiberEnd, kEndLow, kEndHigh, 1000.0);
-  report.BackscatterLevel = Scaled(data.BackScatterLevel, kLevelLow, kLevelHigh, 1000.0);
+  report.BackscatterLevel = Scaled(-data.BackScatterLevel, -kLevelHigh, -kLevelLow, 1000.0);
   report.Ior = Scaled(data.Ior, kIorLow, kIorHigh, 1e6);
   report.ApproximationApplied = data.Fil != 0 ? 1 : 0;
   report.ApproximationMethod = data.LsaTpa != 0 ? 1 : 0;

@@ -114,14 +114,17 @@ TEST_F(AnalysisSetupDlgTest, RoundTripThroughTheReport) {
   ReportData report;
   report.Wavelength = 15500;
   report.Ior = 1467700;
+  report.BackscatterLevel = 48000;  // as the master set-up takes it from a trace
   report.ApproximationAllowed = 1;
   report.ApproximationApplied = 0;
   FillAnalysisSetup(report, data);
+  EXPECT_DOUBLE_EQ(data.BackScatterLevel, -48.0);
   EXPECT_DOUBLE_EQ(data.SpliceLoss, report.AnalysisSpliceLoss / 1000.0);
   EXPECT_DOUBLE_EQ(data.Ior, 1.4677);
   Run([&](DialogDriver& d) {
     EXPECT_EQ(d.Text(kWavelength), "1.55");
     EXPECT_EQ(d.Text(kIor), "1.46770");
+    EXPECT_EQ(d.Text(kLevel), "-48.00");
     d.Paste(kSplice, "0.25");
     d.Paste(kReturn, "45");
     d.Paste(kLevel, "-52.5");
@@ -134,7 +137,7 @@ TEST_F(AnalysisSetupDlgTest, RoundTripThroughTheReport) {
   StoreAnalysisSetup(data, report);
   EXPECT_EQ(report.AnalysisSpliceLoss, 250);
   EXPECT_EQ(report.AnalysisReturnLoss, 45000);
-  EXPECT_EQ(report.BackscatterLevel, -52500);
+  EXPECT_EQ(report.BackscatterLevel, 52500);
   EXPECT_EQ(report.Ior, 1460000);
   EXPECT_EQ(report.ApproximationApplied, 1);
   EXPECT_EQ(report.ApproximationMethod, 1);
@@ -147,6 +150,7 @@ TEST_F(AnalysisSetupDlgTest, RoundTripThroughTheReport) {
   EXPECT_EQ(trace.Header->SpliceLossThreshold, 250);
   EXPECT_EQ(trace.Header->ReturnLossThreshold, 45000);
   EXPECT_DOUBLE_EQ(trace.GetIor(), 1.46);
+  EXPECT_EQ(trace.GetBackscatterLevel(), 52500);
   // Stored back out of range (a Cancel-free caller bug or a hand-made record): clamped again.
   data.Ior = 0.0;
   data.SpliceLoss = 50.0;
