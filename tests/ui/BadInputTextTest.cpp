@@ -24,7 +24,12 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/WindowDriver.h"
+#include "report/LayoutTabFrame.h"
 #include "report/ReportData.h"
+#include "report/ReportDlg.h"
+#include "report/ReportFlow.h"
+#include "report/TableLayoutWindow.h"
 #include "report/RptRequireDlg.h"
 #include "report/ZeltoChgLossDlg.h"
 #include "report/ZeltoDistanceSetupDlg.h"
@@ -156,6 +161,22 @@ TEST_F(BadInput, EveryTextEditKeepsWholeCharactersUpToItsLimitAndRefusesTheRest)
          ReportData report;
          RunThenOk(kChgLossDlgTemplateId, steps, [&] { EXPECT_EQ(RunChgLossDlg(nullptr, report, 1), 1); });
          return std::string(report.GetWaveTotalLossName());
+       }},
+      {"the title of the table layout", kLayoutTitle, kTitleLength,
+       [&](const DialogSteps& steps) {
+         ReportData report;
+         gReportFlow->SetChangeState(0);
+         const ReportCellGrid g = ReportCellGrid::Current();
+         ScriptedDialogs script;
+         script.ExpectWindow("TableLayoutWindow", [&](DialogDriver& d) {
+           auto& frame = static_cast<LayoutTabFrame&>(d.Target());
+           platform::testing::WindowDriver(*frame.Page(1)).Click({16 * g.cw, g.ch / 2});  // the header tab
+           DialogDriver page(*frame.Page(2));
+           steps(page);
+           page.Click(kLayoutOk);
+         }, 1);
+         EXPECT_EQ(TableLayoutWindow(nullptr, &report).Execute(), 1);
+         return std::string(report.GetTableTitle());
        }},
       {"a core-number note", kNoInputFirstEdit + 2, kCoreNoTextLength,
        [&](const DialogSteps& steps) {
