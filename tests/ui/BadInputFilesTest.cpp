@@ -148,14 +148,20 @@ TEST(BadInputExit, SettingsThatCannotBeWrittenAtExitAreReportedAndTheOldFilesKep
   testing_support::TempDir dir;
   const std::string program = dir.File("program");
   ASSERT_EQ(mkdir(program.c_str(), 0755), 0);
-  for (const Disk kind : {Disk::ReadOnly, Disk::Full}) {
-    SCOPED_TRACE(kind == Disk::ReadOnly ? "read-only" : "full");
+  for (const Disk kind : {Disk::ReadOnly, Disk::Full, Disk::FolderTarget}) {
+    SCOPED_TRACE(kind == Disk::ReadOnly ? "read-only" : kind == Disk::Full ? "full" : "the INI is a folder");
     ScratchMount disk(program, kMountBytes);
     if (!disk.Ok()) GTEST_SKIP() << "this machine allows no tmpfs mount";
     const std::string ini = "[KX6604B]\r\nVersion=2.55.01\r\n[View]\r\nGrid=Off\r\n";
-    testing_support::WriteFileBytes(program + "/KX6604B.INI", ini);
+    if (kind == Disk::FolderTarget) {
+      ASSERT_EQ(mkdir((program + "/KX6604B.INI").c_str(), 0755), 0);
+      testing_support::WriteFileBytes(program + "/KX6604B.INI/inside", ini);
+    } else {
+      testing_support::WriteFileBytes(program + "/KX6604B.INI", ini);
+    }
     testing_support::WriteFileBytes(program + "/REPORT.INI", "[Report]\r\n");
-    ASSERT_TRUE(kind == Disk::ReadOnly ? disk.MakeReadOnly() : disk.FillLeaving(0));
+    if (kind == Disk::ReadOnly) ASSERT_TRUE(disk.MakeReadOnly());
+    if (kind == Disk::Full) ASSERT_TRUE(disk.FillLeaving(0));
     const auto before = Snapshot(program);
 
     ScriptedMessageBoxes boxes;
