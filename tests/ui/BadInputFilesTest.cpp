@@ -142,6 +142,18 @@ TEST_F(FileMenu, SaveOfATraceOnAReadOnlyOrFullDiskKeepsItsFileAndItsChanges) {
   }
 }
 
+// File > Convert with "delete the source" checked onto a folder of the target's name: the
+// failure is told, and the source is kept because nothing was written.
+TEST_F(FileMenu, ConvertOntoAFolderOfTheTargetsNameKeepsTheSourceThatWasToBeDeleted) {
+  ASSERT_EQ(mkdir(Data("from").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Data("to").c_str(), 0755), 0);
+  WriteTrace("from/A.VTD", "A");
+  ASSERT_EQ(mkdir(Data("to/A.SOR").c_str(), 0755), 0);
+  testing_support::WriteFileBytes(Data("to/A.SOR/inside.sor"), "kept");
+  RunConvert("A.VTD", 1, true, {{std::to_string(kWriteFailed), kIdOk}});
+  CheckFolder({{"from/A.VTD", "same"}, {"to/A.SOR/inside.sor", "same"}});
+}
+
 // The settings are written at exit. When the program's folder cannot take them, the old files
 // stay whole and the user is told, once, before the program is gone.
 TEST(BadInputExit, SettingsThatCannotBeWrittenAtExitAreReportedAndTheOldFilesKept) {
