@@ -41,6 +41,8 @@ int32_t DistanceUnitFromSettings() { return gAppData ? gAppData->DistanceUnit : 
 void ShowReportError(const char* text) {
   if (gZeltoLib) gZeltoLib->ShowMessage(text, platform::kMbOk | platform::kMbIconError);
 }
+// "Failed to write into the file."
+constexpr int32_t kSettingsNotWrittenText = 140;
 // Installed into the library only while the controller exists.
 int32_t ReportModeFromFlow() { return gReportFlow->GetMode(); }
 
@@ -109,7 +111,9 @@ void GlobalObject::CreateAll() {
 }
 
 void GlobalObject::DestroyAll() {
-  if (gIniFile && gIniFile->NeedsSaving()) gIniFile->Save();  // nothing to tell at exit
+  // A failed save keeps the old files whole, but the changed settings are gone: the user is told.
+  if (gIniFile && gIniFile->NeedsSaving() && !gIniFile->Save() && gZeltoLib)
+    gZeltoLib->ShowMessage(gZeltoLib->GetText(kSettingsNotWrittenText), platform::kMbOk | platform::kMbIconError);
 
   if (gZeltoLib) gZeltoLib->SetReportModeSource(nullptr);
   if (GetUpdateReceiver(ReceiverReportFlow) == gReportFlow) SetUpdateReceiver(ReceiverReportFlow, nullptr);

@@ -481,6 +481,10 @@ bool AtomicFileWriter::Open(const char* cp932Path) {
   }
   // A file the user made read-only stays as it is, as it would on the original platform.
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return false;
+  // A folder of that name can never be replaced: say so now, as a file that cannot be made,
+  // rather than after the whole write, where it would read as a full disk.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
   std::string dir = PathDirectory(target);
   std::string tmpl = JoinPath(dir.empty() ? "." : dir, "." + PathFileName(target) + ".XXXXXX");
   std::vector<char> name(tmpl.begin(), tmpl.end());

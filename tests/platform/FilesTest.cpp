@@ -157,6 +157,21 @@ TEST(PlatformFiles, FailedAtomicWriteKeepsThePreviousFile) {
   std::signal(SIGXFSZ, SIG_DFL);
 }
 
+// A folder where the file should go is refused before anything is written, so the caller can
+// tell "cannot be made" from a write that failed half-way.
+TEST(PlatformFiles, AFolderAsTheTargetIsRefusedAtOpen) {
+  TempDir t;
+  ASSERT_TRUE(t.Ok());
+  const std::string folder = t.File("trace.vtd");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  Put(folder + "/inside", "kept");
+  platform::AtomicFileWriter w;
+  EXPECT_FALSE(w.Open(folder.c_str()));
+  EXPECT_FALSE(platform::WriteFileAtomic(folder.c_str(), "x", 1));
+  EXPECT_EQ(RawNames(t.Path()), std::vector<std::string>{"trace.vtd"});
+  EXPECT_EQ(Get(folder + "/inside"), "kept");
+}
+
 TEST(PlatformFiles, WritingThroughALinkKeepsTheLink) {
   TempDir t;
   ASSERT_TRUE(t.Ok());
