@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -705,7 +706,12 @@ int32_t SorFile::RelabelImage(std::vector<uint8_t>& image, const char* label) {
     blockAt += static_cast<size_t>(e.size);
     entries.push_back(std::move(e));
   }
-  const auto gen = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "GenParams"; });
+  // The reader keeps the last block of a name the map lists twice: relabel that one.
+  const auto named = [&entries](const char* name) {
+    const auto it = std::find_if(entries.rbegin(), entries.rend(), [name](const Entry& e) { return e.name == name; });
+    return it == entries.rend() ? entries.end() : std::prev(it.base());
+  };
+  const auto gen = named("GenParams");
   if (gen == entries.end()) return 0;
   const size_t genEnd = gen->blockAt + static_cast<size_t>(gen->size);
   if (genEnd > image.size() || !in.Seek(gen->blockAt)) return 0;
@@ -715,7 +721,7 @@ int32_t SorFile::RelabelImage(std::vector<uint8_t>& image, const char* label) {
   const size_t commentAt = commentEnd - g.comment.size() - 1;
 
   // A checksum block that matched its bytes before is kept matching.
-  const auto sum = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "Cksum"; });
+  const auto sum = named("Cksum");
   bool sumHeld = false;
   if (sum != entries.end() && sum->size >= 2 && sum->blockAt + 2 <= image.size() && sum->blockAt > gen->blockAt) {
     ByteReader at(image);

@@ -884,3 +884,23 @@ TEST(SorLabel, CommentOfTheGeneralParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map that lists the general parameters twice: the reader takes the last block, so a new
+// label must land there too, or a save under the new label reads back with the old one.
+TEST(SorLabel, RelabelChangesTheBlockTheReaderTakes) {
+  RecordingHost host;
+  std::vector<Block> blocks = SmallFile(Events(3));
+  blocks.insert(blocks.begin(), {"GenParams", GenParamsBytes("first")});
+  Bytes image = MakeImage(blocks);
+  ZeltoOtdrData before;
+  ASSERT_EQ(ParseImage(image, before, host), 1);
+  EXPECT_STREQ(before.Label, "label");
+  ASSERT_EQ(SorFile::RelabelImage(image, "renamed"), 1);
+  ZeltoOtdrData after;
+  ASSERT_EQ(ParseImage(image, after, host), 1);
+  EXPECT_STREQ(after.Label, "renamed");
+}
+
+}  // namespace
