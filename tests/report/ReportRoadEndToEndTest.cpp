@@ -37,6 +37,7 @@
 #include "report/MasterEditWindow.h"
 #include "report/MasterMkEditWindow.h"
 #include "report/ReportData.h"
+#include "report/CheckMasterWindow.h"
 #include "report/ReportDlg.h"
 #include "report/ReportFlow.h"
 #include "report/RptAutoCalcOkDlg.h"
@@ -280,11 +281,27 @@ void ExpectCsvIsTheTable(const std::string& csv, const ReportData& r, int32_t si
 void StoreCsv(TteOperate& panel, bool replace) {
   ScriptedDialogs script;
   script.Expect(gZeltoLib->ResourceIdOf(37), [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
-  if (replace)
-    script.Expect(kMessageDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
   ScriptedMessageBoxes boxes;
+  if (replace) boxes.Expect(gZeltoLib->GetText(455), platform::kMbOkCancel | platform::kMbIconQuestion, platform::kIdOk);
   DialogDriver(panel).Click(kTteCsvStore);
   EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(boxes.Pending(), 0u);
+}
+
+// The Reference Distance master of one site's page: its traces loaded, the connector's type
+// taken, and each event's column from the cursor placed on it.
+void TakeDistances(MakeMasterWindow& page, const std::vector<int32_t>& positions, bool connectorFirst) {
+  DialogDriver d(page);
+  d.Click(kMmLoadTrace);
+  ASSERT_EQ(page.Traces().GetCount(), 4) << "the view holds four traces at most";
+  if (connectorFirst) d.ChooseFromList(kMmType, 1);  // reflective
+  for (size_t i = 0; i < positions.size(); ++i) {
+    ZeltoOtdrData* t = gOtdrDataList->GetTrace(-1);
+    ASSERT_NE(t, nullptr);
+    t->Header->Cursor = positions[i];
+    gZeltoLib->BroadcastUpdate(UpdCursor);
+    d.Click(kMmColumn + static_cast<int32_t>(i));
+  }
 }
 
 // The run's scratch program directory beside the cable, and what the script leaves for the checks.
@@ -330,6 +347,10 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
     start.SetAnalysisReturnLoss(50000);
     start.SetAnalysisEndOfFiber(3000);
     ASSERT_EQ(GreyTitles(frame), kNoneGrey);
+    // Room for the whole Reference Distance window, a hundred characters wide.
+    const int32_t cw = gZeltoResource->GetCellWidth(0);
+    frame.MoveWindow(0, 0, 110 * cw, 60 * cw);
+    WindowDriver::Drain();
 
     // ---- Report > Total Table, the Marker Editing method.
     {
@@ -450,6 +471,108 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
     EXPECT_EQ(ended.GetLoss(0, 1, 0), 2500) << "End installed the edited copy";
     EXPECT_EQ(ended.GetSpliceLimit(0, 0), 550);
     ExpectCsvIsTheTable(testing_support::ReadFileBytes(csv), ended, 2);
+
+    // ---- Again by the Reference Distance method: the marker window hands over to its window.
+    {
+      ScriptedDialogs script;
+      ExpectDefinition(script, true, false);  // the master stays composed
+      ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    marker = OpenMasterMkEditWindow();
+    ASSERT_NE(marker, nullptr);
+    {
+      ScriptedMessageBoxes boxes;
+      boxes.Expect(gZeltoLib->JoinTexts(448, 450), platform::kMbOkCancel | platform::kMbIconQuestion, platform::kIdOk);
+      DialogDriver(marker->SitePage(1)).Click(kMkDistance);
+      WindowDriver::Drain();
+      EXPECT_EQ(boxes.Pending(), 0u);
+    }
+    EXPECT_EQ(OpenMasterMkEditWindow(), nullptr);
+    MasterEditWindow* master = OpenMasterEditWindow();
+    ASSERT_NE(master, nullptr);
+    EXPECT_EQ(GlobalReportData()->GetMasterMode(0), 0);
+    const auto at = [&](std::initializer_list<int32_t> indexes) {
+      std::vector<int32_t> p;
+      for (int32_t i : indexes) p.push_back(cable.PositionOf(i));
+      return p;
+    };
+    TakeDistances(master->SitePage(1), at({kConnectorAt, kSplice1At, kSplice2At, kEndAt}), true);
+    WindowDriver(master->SitePage(1)).Click({18 * master->CellWidth(), master->CellHeight() / 2});
+    ASSERT_EQ(master->GetPage(), MasterPageSite2);
+    TakeDistances(master->SitePage(2),
+                  at({kEndAt - kSplice2At, kEndAt - kSplice1At, kEndAt - kConnectorAt, kEndAt}), false);
+    DialogDriver(master->SitePage(2)).Click(kMmNext);
+    ASSERT_EQ(master->GetPage(), MasterPageCheck);
+    for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(DialogDriver(master->CheckPage()).Text(kCmJudge + j), "OK") << j;
+    {
+      ScriptedDialogs script;
+      ExpectCalculation(script);
+      ScriptedMessageBoxes boxes;
+      DialogDriver(master->CheckPage()).Click(kCmNext);
+      WindowDriver::Drain();
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(OpenMasterEditWindow(), nullptr);
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    ExpectBuiltLosses(editor->GetTteData().GetReportData(), 2, true);
+    StoreCsv(Panel(*editor), true);
+    DialogDriver(Panel(*editor)).Click(kTteEnd);
+    WindowDriver::Drain();
+    EXPECT_EQ(gAppData->ReportRunning, 0);
+    EXPECT_EQ(GreyTitles(frame), kNoneGrey);
+    ExpectCsvIsTheTable(testing_support::ReadFileBytes(csv), *GlobalReportData(), 2);
+    EXPECT_NEAR(GlobalReportData()->GetLoss(0, 1, 0) * 0.001, BuiltLoss(0, 1, 0), 0.02)
+        << "calculated anew: the edit of the first run is gone";
+
+    // ---- Once more with the same master, edited in the editor and cancelled: the global
+    // report stays as the last run left it.
+    std::string tableBefore;
+    ASSERT_EQ(GlobalReportData()->WriteCsv(tableBefore, *gZeltoLib), 1);
+    const CalcOutcome outcomeBefore = OutcomeOf(*GlobalReportData());
+    {
+      ScriptedDialogs script;
+      ExpectDefinition(script, true, false);
+      ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    master = OpenMasterEditWindow();
+    ASSERT_NE(master, nullptr);
+    DialogDriver(master->SitePage(1)).Click(kMmNext);
+    ASSERT_EQ(master->GetPage(), MasterPageCheck);
+    {
+      ScriptedDialogs script;
+      ExpectCalculation(script);
+      ScriptedMessageBoxes boxes;
+      DialogDriver(master->CheckPage()).Click(kCmNext);
+      WindowDriver::Drain();
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    {
+      ScriptedDialogs script;
+      script.Expect(kRptRequireDlgTemplateId, [](DialogDriver& d) {
+        TypeOver(d, kRptRequireRowIds[0].Splice, "0.25");
+        d.Click(kIdDlgOk);
+      }, 1);
+      DialogDriver(Panel(*editor)).Click(kTteLimits);
+    }
+    editor->GetTteData().GetReportData().SetLoss(0, 0, 0, 1234);
+    EXPECT_EQ(editor->GetTteData().GetReportData().GetSpliceLimit(0, 0), 250);
+    DialogDriver(Panel(*editor)).Click(kTteCancel);
+    WindowDriver::Drain();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(gAppData->ReportRunning, 0);
+    EXPECT_EQ(GreyTitles(frame), kNoneGrey);
+    std::string tableAfter;
+    ASSERT_EQ(GlobalReportData()->WriteCsv(tableAfter, *gZeltoLib), 1);
+    EXPECT_EQ(tableAfter, tableBefore);
+    EXPECT_EQ(Difference(OutcomeOf(*GlobalReportData()), outcomeBefore), "");
+    EXPECT_EQ(GlobalReportData()->GetSpliceLimit(0, 0), 550) << "the lowered limit of the first run stays";
   };
 
   EXPECT_EQ(apptest::RunOwlMain(run.program.Path(), "ReportRoad", [&](ZeltoApp& app) {
