@@ -458,6 +458,7 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
     const std::string printed = testing_support::PdfTextWithoutBlanks(pdf);
     for (const char* e : {"Cable12acceptance", "Depot4", "Limits", "Average", "0.55", "\n3-1\n"})
       EXPECT_NE(printed.find(e), std::string::npos) << e << " in\n" << printed;
+    EXPECT_EQ(printed.find("ReturnLoss"), std::string::npos) << "type B prints no return losses";
 
     // CSV Store, End.
     StoreCsv(panel, false);
@@ -591,6 +592,148 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
   EXPECT_EQ(IniLine(ini, "Report", "TtmChkPage"), "TtmChkPage=1");
   EXPECT_EQ(IniLine(ini, "Report", "TtmChkChapter"), "TtmChkChapter=1");
   EXPECT_EQ(IniLine(ini, "Report", "TtmChpaterNum"), "TtmChpaterNum=3") << "spelt as existing files spell it";
+}
+
+// The layout editors from the menu: Total Table Layout A(3) gives the next total table its
+// return-loss headings; Page Setup renames a core-number part that the waveform pages then
+// head their cells with.
+TEST(ReportRoadEndToEnd, TheLayoutEditorsReachTheNextTotalTableAndTheWaveformPages) {
+  CableOptions options;
+  options.Cores = kCores;
+  options.NumberedFiles = true;
+  Cable cable(options);
+  RoadRun run;
+  const std::string tablePdf = cable.FilePath(0, 0) + ".table.pdf";
+  const std::string wavePdf = cable.FilePath(0, 0) + ".wave.pdf";
+  bool ran = false;
+
+  auto road = [&](ZeltoFrame& frame) {
+    ReportData& start = *GlobalReportData();
+    start.SetSiteDirectory(0, cable.Report().GetSiteDirectory(0));
+    start.SetAnalysisSpliceLoss(100);
+    start.SetAnalysisReturnLoss(50000);
+    start.SetAnalysisEndOfFiber(3000);
+    const int32_t fcw = gZeltoResource->GetCellWidth(0);
+    frame.MoveWindow(0, 0, 110 * fcw, 60 * fcw);
+    WindowDriver::Drain();
+    const ReportCellGrid g = ReportCellGrid::Current();
+    auto frameOf = [](DialogDriver& d) -> LayoutTabFrame& { return static_cast<LayoutTabFrame&>(d.Target()); };
+    auto clickInside = [](LayoutPage& page, const platform::Rect& r) {
+      WindowDriver(page).Click({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    };
+
+    // ---- Report > Setup Layout > Total Table Layout: A(3).
+    {
+      ScriptedDialogs script;
+      script.ExpectWindow("TableLayoutWindow", [&](DialogDriver& d) {
+        auto& layout = static_cast<TtLayoutWindow&>(*frameOf(d).Page(1));
+        clickInside(layout, layout.Picture(2));
+        DialogDriver(layout).Click(kLayoutOk);
+      }, 1);
+      ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableLayoutId, true));
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_EQ(GlobalReportData()->GetTableFormat(), 2);
+
+    // ---- The next total table, one way by reference distances.
+    {
+      ScriptedDialogs script;
+      ExpectDefinition(script, false, true);
+      ExpectMethodChoice(script, 2702);
+      ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(ChooseReportItem(frame, CmTotalTableId));
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    MasterEditWindow* master = OpenMasterEditWindow();
+    ASSERT_NE(master, nullptr);
+    std::vector<int32_t> positions;
+    for (int32_t i : {kConnectorAt, kSplice1At, kSplice2At, kEndAt}) positions.push_back(cable.PositionOf(i));
+    TakeDistances(master->SitePage(1), positions, true);
+    {
+      ScriptedDialogs script;
+      ExpectCalculation(script);
+      ScriptedMessageBoxes boxes;
+      DialogDriver(master->SitePage(1)).Click(kMmNext);  // one way: no check page between
+      WindowDriver::Drain();
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(OpenMasterEditWindow(), nullptr);
+    TotalTableEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    ExpectBuiltLosses(editor->GetTteData().GetReportData(), 1, true);
+    ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
+    report_testing::PrintTableToPdf(Panel(*editor), tablePdf);
+    const std::string table = testing_support::PdfTextWithoutBlanks(tablePdf);
+    for (const char* e : {"LossandReturnLoss(dB)", "ReturnLoss"})
+      EXPECT_NE(table.find(e), std::string::npos) << e << " in\n" << table;
+    DialogDriver(Panel(*editor)).Click(kTteEnd);
+    WindowDriver::Drain();
+    EXPECT_EQ(gAppData->ReportRunning, 0);
+
+    // ---- Report > Setup Layout > Page Setup: four whole traces a page, the second core-number
+    // part the total loss, renamed.
+    {
+      ScriptedDialogs script;
+      script.ExpectWindow("WaveLayoutWindow", [&](DialogDriver& d) {
+        auto& layout = static_cast<WvLayoutWindow&>(*frameOf(d).Page(1));
+        clickInside(layout, layout.Picture(2));
+        DialogDriver(layout).ChooseFromList(kWaveImageList, 0);
+        WindowDriver(*frameOf(d).Page(1)).Click({11 * g.cw * 2 + 5 * g.cw, g.ch / 2});
+        ASSERT_EQ(frameOf(d).CurrentTab, 3);
+        DialogDriver n(*frameOf(d).Page(3));
+        n.Select(kCoreNoFirst + 1, 2);
+        n.Click(kCoreNoChange);
+        n.Click(kLayoutOk);
+      }, 1);
+      script.Expect(kChgLossDlgTemplateId, [](DialogDriver& dlg) {
+        TypeOver(dlg, kChgLossName, "Span");
+        dlg.Click(kIdDlgOk);
+      }, 1);
+      ASSERT_TRUE(ChooseReportItem(frame, CmPageSetupId, true));
+      EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_STREQ(GlobalReportData()->GetWaveTotalLossName(), "Span");
+
+    // ---- Report > Waveform Print: the preview, every page printed to PDF.
+    std::string counter;
+    {
+      platform::testing::ScriptedPrinterDialogs files;
+      platform::testing::PrinterDialogAnswer file;
+      file.file = wavePdf;
+      files.Expect(platform::testing::PrinterDialog::FileName, file);
+      ScriptedDialogs script;
+      ExpectDefinition(script, false, true);
+      script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
+        counter = d.Text(kPvCounter);
+        d.Click(kPvPrint);
+        d.Click(kPvClose);
+      }, 2);
+      script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+      ScriptedMessageBoxes boxes;
+      ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
+      EXPECT_EQ(script.Pending(), 0u);
+      EXPECT_EQ(files.Pending(), 0u);
+    }
+    EXPECT_EQ(counter, " 1/ 3") << "twelve cores one way, four a page";
+    EXPECT_EQ(gAppData->ReportRunning, 0);
+    EXPECT_EQ(GreyTitles(frame), kNoneGrey);
+    const std::string pages = testing_support::PdfText(wavePdf);
+    EXPECT_EQ(testing_support::PdfPageCount(wavePdf), 3);
+    const std::string core = GlobalReportData()->GetCoreNoItemName(0, 0);
+    for (int32_t n = 1; n <= kCores; ++n)
+      EXPECT_NE(pages.find(core + " " + std::to_string(n) + " Span "), std::string::npos)
+          << "core " << n << " headed with the renamed part in\n" << pages;
+  };
+
+  EXPECT_EQ(apptest::RunOwlMain(run.program.Path(), "ReportLayouts", [&](ZeltoApp& app) {
+    ZeltoFrame& frame = *app.GetMainWindow();
+    platform::testing::RunSoon([&] {
+      road(frame);
+      ran = true;
+      ExitProgram(frame);
+    });
+  }), 0);
+  ASSERT_TRUE(ran);
 }
 
 }  // namespace
