@@ -565,12 +565,7 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresWaveformPrintFromTheMenuPrintsEveryPageToP
     file.file = pdf;
     files.Expect(platform::testing::PrinterDialog::FileName, file);
     ScriptedDialogs script;
-    script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
-      counter = d.Text(kPvCounter);
-      d.Click(kPvPrint);
-      d.Click(kPvClose);
-    }, 2);
-    script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+    report_testing::ExpectPreviewPrintsAll(script, counter);
     ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(files.Pending(), 0u);

@@ -18,6 +18,7 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/WindowDriver.h"
 #include "report/ExecutingDlg.h"
+#include "tables/PreviewWindow.h"
 #include "tables/TteOperate.h"
 #include "ui/ZeltoDialog.h"
 #include "ui/ZeltoCommands.h"
@@ -77,6 +78,16 @@ inline void PrintTableToPdf(TteOperate& panel, const std::string& pdf) {
   platform::testing::DialogDriver(panel).Click(kTtePrintout);
   EXPECT_EQ(script.Pending(), 0u);
   EXPECT_EQ(printerDialogs.Pending(), 0u);
+}
+
+// The waveform preview as it opens: its page counter read, Print with All pages, Close.
+inline void ExpectPreviewPrintsAll(platform::testing::ScriptedDialogs& script, std::string& counter) {
+  script.ExpectWindow("PreviewWindow", [&counter](platform::testing::DialogDriver& d) {
+    counter = d.Text(kPvCounter);
+    d.Click(kPvPrint);
+    d.Click(kPvClose);
+  }, 2);
+  script.Expect(kReportDlgTemplateId, [](platform::testing::DialogDriver& d) { d.Click(kIdDlgOk); }, 1);  // All
 }
 
 }  // namespace report_testing

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,11 +305,6 @@ void TakeDistances(MakeMasterWindow& page, const std::vector<int32_t>& positions
   }
 }
 
-// The run's scratch program directory beside the cable, and what the script leaves for the checks.
-struct RoadRun {
-  testing_support::TempDir program;
-  platform::testing::ScopedPrinterList printers{{}};  // CUPS is never asked: the PDF printer
-};
 
 // Ends the program by File > Exit once the script is done, whatever became of it.
 void ExitProgram(ZeltoFrame& frame) {
@@ -321,36 +317,67 @@ void ExitProgram(ZeltoFrame& frame) {
   WindowDriver::Drain();
 }
 
-TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTheSettingsFile) {
-  CableOptions options;
-  options.Cores = kCores;
-  options.NumberedFiles = true;
-  Cable cable(options);
-  RoadRun run;
+// The twelve-core cable in files the definition lists, and the program run on a scratch
+// program directory of its own.
+class ReportRoadEndToEnd : public ::testing::Test {
+ protected:
+  static CableOptions Options() {
+    CableOptions options;
+    options.Cores = kCores;
+    options.NumberedFiles = true;
+    return options;
+  }
+
+  // The entry routine with the road run once the program is up, then File > Exit whatever
+  // became of the road; true when the road ran to its end.
+  bool Run(const char* tag, const std::function<void(ZeltoFrame&)>& road) {
+    bool ran = false;
+    const int result = apptest::RunOwlMain(program.Path(), tag, [&](ZeltoApp& app) {
+      ZeltoFrame& frame = *app.GetMainWindow();
+      platform::testing::RunSoon([&] {
+        road(frame);
+        ran = !::testing::Test::HasFatalFailure();
+        ExitProgram(frame);
+      });
+    });
+    EXPECT_EQ(result, 0);
+    return ran;
+  }
+
+  // What a user set up before: the folders of the sites and analysis settings that fit the
+  // traces; a main window with room for the Reference Distance window, 100 characters wide.
+  ReportData& Prepare(ZeltoFrame& frame) {
+    ReportData& r = *GlobalReportData();
+    r.SetSiteDirectory(0, cable.Report().GetSiteDirectory(0));
+    r.SetSiteDirectory(1, cable.Report().GetSiteDirectory(1));
+    r.SetAnalysisSpliceLoss(100);
+    r.SetAnalysisReturnLoss(50000);
+    r.SetAnalysisEndOfFiber(3000);
+    const int32_t cw = gZeltoResource->GetCellWidth(0);
+    frame.MoveWindow(0, 0, 110 * cw, 60 * cw);
+    WindowDriver::Drain();
+    return r;
+  }
+
+  Cable cable{Options()};
+  testing_support::TempDir program;
+  platform::testing::ScopedPrinterList printers{{}};  // CUPS is never asked: the PDF printer
+};
+
+TEST_F(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTheSettingsFile) {
   const std::string csv = cable.FilePath(0, 0) + ".csv";
   const std::string pdf = cable.FilePath(0, 0) + ".pdf";
-  bool ran = false;
 
   auto road = [&](ZeltoFrame& frame) {
-    ReportData& start = *GlobalReportData();
-    // What a user set up before: type B for both ends, the folders of the two sites, the header
-    // of the table and the CSV file.
+    ReportData& start = Prepare(frame);
+    // Type B for both ends, the header of the table and the CSV file.
     start.SetTableFormat(3);
-    start.SetSiteDirectory(0, cable.Report().GetSiteDirectory(0));
-    start.SetSiteDirectory(1, cable.Report().GetSiteDirectory(1));
     start.SetTableTitle("Cable 12 acceptance");
     start.SetTableItem(0, 1);
     start.SetItemValue(1, "Depot 4");
     start.SetRequirePrint(1);
     start.SetCsvFile(csv.c_str());
-    start.SetAnalysisSpliceLoss(100);
-    start.SetAnalysisReturnLoss(50000);
-    start.SetAnalysisEndOfFiber(3000);
     ASSERT_EQ(GreyTitles(frame), kNoneGrey);
-    // Room for the whole Reference Distance window, a hundred characters wide.
-    const int32_t cw = gZeltoResource->GetCellWidth(0);
-    frame.MoveWindow(0, 0, 110 * cw, 60 * cw);
-    WindowDriver::Drain();
 
     // ---- Report > Total Table, the Marker Editing method.
     {
@@ -576,18 +603,10 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
     EXPECT_EQ(GlobalReportData()->GetSpliceLimit(0, 0), 550) << "the lowered limit of the first run stays";
   };
 
-  EXPECT_EQ(apptest::RunOwlMain(run.program.Path(), "ReportRoad", [&](ZeltoApp& app) {
-    ZeltoFrame& frame = *app.GetMainWindow();
-    platform::testing::RunSoon([&] {
-      road(frame);
-      ran = true;
-      ExitProgram(frame);
-    });
-  }), 0);
-  ASSERT_TRUE(ran);
+  ASSERT_TRUE(Run("ReportRoad", road));
 
   // At exit the settings file holds the lowered limit and the page numbering.
-  const std::string ini = testing_support::ReadFileBytes(run.program.File("REPORT.INI"));
+  const std::string ini = testing_support::ReadFileBytes(program.File("REPORT.INI"));
   EXPECT_EQ(IniLine(ini, "Report", "Splice1Require"), "Splice1Require=0.55") << ini;
   EXPECT_EQ(IniLine(ini, "Report", "TtmChkPage"), "TtmChkPage=1");
   EXPECT_EQ(IniLine(ini, "Report", "TtmChkChapter"), "TtmChkChapter=1");
@@ -597,25 +616,12 @@ TEST(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAndTh
 // The layout editors from the menu: Total Table Layout A(3) gives the next total table its
 // return-loss headings; Page Setup renames a core-number part that the waveform pages then
 // head their cells with.
-TEST(ReportRoadEndToEnd, TheLayoutEditorsReachTheNextTotalTableAndTheWaveformPages) {
-  CableOptions options;
-  options.Cores = kCores;
-  options.NumberedFiles = true;
-  Cable cable(options);
-  RoadRun run;
+TEST_F(ReportRoadEndToEnd, TheLayoutEditorsReachTheNextTotalTableAndTheWaveformPages) {
   const std::string tablePdf = cable.FilePath(0, 0) + ".table.pdf";
   const std::string wavePdf = cable.FilePath(0, 0) + ".wave.pdf";
-  bool ran = false;
 
   auto road = [&](ZeltoFrame& frame) {
-    ReportData& start = *GlobalReportData();
-    start.SetSiteDirectory(0, cable.Report().GetSiteDirectory(0));
-    start.SetAnalysisSpliceLoss(100);
-    start.SetAnalysisReturnLoss(50000);
-    start.SetAnalysisEndOfFiber(3000);
-    const int32_t fcw = gZeltoResource->GetCellWidth(0);
-    frame.MoveWindow(0, 0, 110 * fcw, 60 * fcw);
-    WindowDriver::Drain();
+    Prepare(frame);
     const ReportCellGrid g = ReportCellGrid::Current();
     auto frameOf = [](DialogDriver& d) -> LayoutTabFrame& { return static_cast<LayoutTabFrame&>(d.Target()); };
     auto clickInside = [](LayoutPage& page, const platform::Rect& r) {
@@ -703,12 +709,7 @@ TEST(ReportRoadEndToEnd, TheLayoutEditorsReachTheNextTotalTableAndTheWaveformPag
       files.Expect(platform::testing::PrinterDialog::FileName, file);
       ScriptedDialogs script;
       ExpectDefinition(script, false, true);
-      script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
-        counter = d.Text(kPvCounter);
-        d.Click(kPvPrint);
-        d.Click(kPvClose);
-      }, 2);
-      script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+      report_testing::ExpectPreviewPrintsAll(script, counter);
       ScriptedMessageBoxes boxes;
       ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
       EXPECT_EQ(script.Pending(), 0u);
@@ -725,15 +726,7 @@ TEST(ReportRoadEndToEnd, TheLayoutEditorsReachTheNextTotalTableAndTheWaveformPag
           << "core " << n << " headed with the renamed part in\n" << pages;
   };
 
-  EXPECT_EQ(apptest::RunOwlMain(run.program.Path(), "ReportLayouts", [&](ZeltoApp& app) {
-    ZeltoFrame& frame = *app.GetMainWindow();
-    platform::testing::RunSoon([&] {
-      road(frame);
-      ran = true;
-      ExitProgram(frame);
-    });
-  }), 0);
-  ASSERT_TRUE(ran);
+  ASSERT_TRUE(Run("ReportLayouts", road));
 }
 
 }  // namespace
