@@ -5,11 +5,12 @@
 // file; the layout editors and the waveform preview; and the settings file the run leaves.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GlobalObject.h"
@@ -86,7 +87,7 @@ const std::vector<bool> kNoneGrey = {false, false, false};
 const std::vector<bool> kAllGrey = {true, true, true};
 
 // The page-number dialog's check boxes and edits.
-enum : int32_t { kPageCheck = 2781, kStartEdit = 2784, kChapterCheck = 2789, kChapterEdit = 2792 };
+enum : int32_t { kPageCheck = 2781, kChapterCheck = 2789, kChapterEdit = 2792 };
 
 // A field of a dialog typed over: it shows its number again when it gains the focus, so the
 // text goes in once the focus has settled.
@@ -114,7 +115,8 @@ void ExpectPick(ScriptedDialogs& script, const std::string& name) {
 void ExpectDefinition(ScriptedDialogs& script, bool twoWay, bool pick) {
   script.ExpectWindow("ReportDlg", [=](DialogDriver& d) {
     if (pick) {
-      for (const auto& [field, text] : {std::pair{kReportCores, std::to_string(kCores)}, std::pair{kReportEvents, std::string("3")}}) {
+      const std::pair<int32_t, std::string> numbers[] = {{kReportCores, std::to_string(kCores)}, {kReportEvents, "3"}};
+      for (const auto& [field, text] : numbers) {
         TypeOver(d, field, text);
         d.PressEnter();
         WindowDriver::ProcessEvents();
@@ -431,6 +433,7 @@ TEST_F(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAnd
     // type B the value is both ways' at once.
     TtePreview& preview = *dynamic_cast<TtePreview*>(editor->GetClient().GetPreview());
     TteDataEdit& cells = preview.GetDataEdit();
+    const int32_t calculated = GlobalReportData()->GetLoss(0, 1, 0);
     {
       const TteData& data = editor->GetTteData();
       const platform::Point o = cells.Origin();
@@ -444,7 +447,8 @@ TEST_F(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAnd
     }
     EXPECT_EQ(copy.GetLoss(0, 1, 0), 2500);
     EXPECT_EQ(copy.GetLoss(1, 1, 2), 2500) << "site 2 meets the connector last";
-    EXPECT_EQ(GlobalReportData()->GetLoss(0, 1, 0), defined.GetLoss(0, 1, 0)) << "the editor works on its copy";
+    EXPECT_EQ(GlobalReportData()->GetLoss(0, 1, 0), calculated) << "the editor works on its copy";
+    EXPECT_NE(calculated, 2500);
     EXPECT_EQ(ShownNgCounts(panel), (std::vector<int32_t>{1, 1}));
     EXPECT_EQ(RedCells(cells), 1);
 
@@ -495,6 +499,7 @@ TEST_F(ReportRoadEndToEnd, BothMethodsFromTheMenuToTheEditorThePrintoutTheCsvAnd
     EXPECT_EQ(Editor(), nullptr) << "the editor is gone";
     EXPECT_EQ(gAppData->ReportRunning, 0);
     EXPECT_EQ(GreyTitles(frame), kNoneGrey);
+    EXPECT_TRUE(report_testing::TotalTableOffered(frame));
     ReportData& ended = *GlobalReportData();
     EXPECT_EQ(ended.GetLoss(0, 1, 0), 2500) << "End installed the edited copy";
     EXPECT_EQ(ended.GetSpliceLimit(0, 0), 550);
