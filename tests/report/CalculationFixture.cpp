@@ -56,7 +56,7 @@ Cable::Cable(const CableOptions& options) : options_(options), report_(std::make
     r.SetSiteDirectory(site, folder.c_str());
     for (int32_t core = 0; core < options.Cores; ++core) {
       char name[16];
-      std::snprintf(name, sizeof name, "F%03d", core + 1);
+      std::snprintf(name, sizeof name, options.NumberedFiles ? "%03d" : "F%03d", core + 1);
       r.SetDataFileName(site, core, name);
       const std::string path = FilePath(site, core);
       const bool broken = site == 0 && std::find(options.Broken.begin(), options.Broken.end(), core) != options.Broken.end();

@@ -33,6 +33,7 @@ struct CableOptions {
   int32_t Resolution = 10000;
   std::vector<int32_t> Broken;  // cores whose site-1 file is not a trace file
   std::vector<int32_t> OtherResolution;  // cores whose traces have half the resolution
+  bool NumberedFiles = false;  // files 001, 002, ... that the data-file definition lists, not F001, ...
 };
 
 // The synthetic fibre of a core as a site sees it.

@@ -38,6 +38,7 @@
 #include "tests/core/GlobalFixture.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/report/ReportFlowFakes.h"
+#include "tests/report/ReportMenuDriving.h"
 #include "tests/support/PdfTools.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
@@ -54,6 +55,9 @@ using platform::testing::ScriptedDialogs;
 using platform::testing::ScriptedMessageBoxes;
 using platform::testing::WindowDriver;
 using Log = std::vector<std::string>;
+using report_testing::ChooseReportItem;
+using report_testing::GreyTitles;
+using report_testing::TotalTableOffered;
 
 // The fakes for the report windows; the MDI client's part goes to the program's own host,
 // that is to the running client: command 900, the menu bar, the views and their layout.
@@ -101,14 +105,6 @@ class StandInTraceView final : public platform::MdiChild, public UpdateReceiver 
   }
   void UpdateView(int32_t) override {}
 };
-
-// The View, Trace and Report titles of the bar, greyed or not.
-std::vector<bool> GreyTitles(ZeltoFrame& frame) {
-  std::vector<bool> grey;
-  const std::vector<platform::MenuItem> titles = platform::testing::MenuDriver(frame).BarItems();
-  for (size_t i = 1; i < 4 && i < titles.size(); ++i) grey.push_back(titles[i].grayed);
-  return grey;
-}
 
 // The data-file definition as a user fills it for the cable: its files, settings and master.
 int32_t DefineFromCable(Cable& cable, ReportData& copy) {
@@ -198,10 +194,7 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
   ASSERT_EQ(GetUpdateReceiver(ReceiverTraceView), view);
   {
     ScriptedDialogs dialogs;
-    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
-      WindowDriver w(d.Target());
-      for (int32_t pass = 0; pass < 1000000 && w.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
-    }, 1);
+    report_testing::ExpectRunToTheEnd(dialogs);
     ScriptedMessageBoxes boxes;  // none
     masterGoesOn();
     WindowDriver::Drain();
@@ -244,30 +237,6 @@ TEST_F(ReportFlowEndToEnd, FourCoresBothWaysThroughTheMdiClient) {
 
 
 // ---- The Report menu as the user chooses it, and every way a run ends.
-
-constexpr int32_t kReportTitle = 3;
-constexpr int32_t kSetupLayoutItem = 3;
-
-// Chooses an item of the Report menu, or of its Setup Layout pop-up, and lets it run.
-bool ChooseReportItem(ZeltoFrame& frame, int32_t id, bool inSetupLayout = false) {
-  platform::testing::MenuDriver menu(frame);
-  if (!menu.OpenPopup(kReportTitle)) return false;
-  if (inSetupLayout && !menu.OpenSubPopup(kSetupLayoutItem)) return false;
-  const bool chosen = menu.Choose(id);
-  WindowDriver::Drain();
-  return chosen;
-}
-
-// Whether the Report title opens, and then whether its Total Table item is offered.
-bool TotalTableOffered(ZeltoFrame& frame) {
-  platform::testing::MenuDriver menu(frame);
-  if (!menu.OpenPopup(kReportTitle)) return false;
-  bool offered = false;
-  for (const platform::MenuItem& item : menu.Items())
-    if (item.id == CmTotalTableId) offered = !item.grayed;
-  menu.Close();
-  return offered;
-}
 
 // The fakes in force on the cable: its data files defined, the Reference Distance method chosen.
 void UseCable(ClientHost& host, Cable& cable) {
@@ -435,10 +404,7 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuThroughTheEditorsPrintoutCsvAnd
   ASSERT_TRUE(host.open[0]);
   {
     ScriptedDialogs dialogs;
-    dialogs.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
-      WindowDriver w(d.Target());
-      for (int32_t pass = 0; pass < 1000000 && w.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
-    }, 1);
+    report_testing::ExpectRunToTheEnd(dialogs);
     ScriptedMessageBoxes boxes;  // none
     host.CloseMaster(0, 1);
     WindowDriver::Drain();
@@ -462,21 +428,9 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresFromTheMenuThroughTheEditorsPrintoutCsvAnd
   auto* panel = dynamic_cast<TteOperate*>(editor->GetClient().GetOperate());
   ASSERT_NE(panel, nullptr);
   const std::string pdf = cable.FilePath(0, 0) + ".pdf";
-  {
-    ScriptedDialogs script;
-    script.Expect(kReportDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
-    platform::testing::ScriptedPrinterDialogs printerDialogs;
-    platform::testing::PrinterDialogAnswer answer;
-    answer.file = pdf;
-    printerDialogs.Expect(platform::testing::PrinterDialog::FileName, answer);
-    DialogDriver(*panel).Click(kTtePrintout);
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(printerDialogs.Pending(), 0u);
-  }
+  report_testing::PrintTableToPdf(*panel, pdf);
   EXPECT_EQ(testing_support::PdfPageCount(pdf), 1);
-  std::string compact;
-  for (char c : testing_support::PdfText(pdf))
-    if (c != ' ') compact += c;
+  const std::string compact = testing_support::PdfTextWithoutBlanks(pdf);
   for (const char* e : {"Cable12acceptance", "Depot4", "Limits", "Average", "\n3-1\n"})
     EXPECT_NE(compact.find(e), std::string::npos) << e << " in\n" << compact;
 
@@ -611,12 +565,7 @@ TEST_F(ReportFlowEndToEnd, TwelveCoresWaveformPrintFromTheMenuPrintsEveryPageToP
     file.file = pdf;
     files.Expect(platform::testing::PrinterDialog::FileName, file);
     ScriptedDialogs script;
-    script.ExpectWindow("PreviewWindow", [&](DialogDriver& d) {
-      counter = d.Text(kPvCounter);
-      d.Click(kPvPrint);
-      d.Click(kPvClose);
-    }, 2);
-    script.Expect(2500, [](DialogDriver& d) { d.Click(1); }, 1);  // All
+    report_testing::ExpectPreviewPrintsAll(script, counter);
     ASSERT_TRUE(ChooseReportItem(frame, CmWaveformPrintId));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(files.Pending(), 0u);

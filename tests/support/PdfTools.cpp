@@ -47,6 +47,13 @@ std::string PdfText(const std::string& pdf) {
   return text;
 }
 
+std::string PdfTextWithoutBlanks(const std::string& pdf) {
+  std::string compact;
+  for (char c : PdfText(pdf))
+    if (c != ' ') compact += c;
+  return compact;
+}
+
 int PdfPageCount(const std::string& pdf) {
   const std::string info = RunAndRead("pdfinfo " + Quoted(pdf) + " > " + Quoted(pdf + ".info"), pdf + ".info");
   const size_t at = info.find("Pages:");

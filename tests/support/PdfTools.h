@@ -12,6 +12,8 @@ bool HavePdfTools();
 // The text of the whole document, pages split by '\f', runs of blanks taken as one (the
 // reader guesses blanks from glyph positions).
 std::string PdfText(const std::string& pdf);
+// The same without any blank, for texts whose blanks the reader may guess otherwise.
+std::string PdfTextWithoutBlanks(const std::string& pdf);
 // The number of pages; -1 when the file cannot be read.
 int PdfPageCount(const std::string& pdf);
 

@@ -1,7 +1,5 @@
 #include "tests/ui/AppStartFixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,25 +33,6 @@ std::string WriteTraceFile(const std::string& path, bool tpa) {
   DataFileRW io;
   EXPECT_EQ(io.Save(path.c_str(), *t), 1) << path;
   return path;
-}
-
-std::string UniqueInstanceKey(const char* tag) {
-  return std::string("ZeltoUiTest") + tag + std::to_string(getpid()) + "x" + std::to_string(std::rand());
-}
-
-int RunOwlMain(const std::string& programDir, const char* keyTag, std::function<void(ZeltoApp&)> started,
-               const std::vector<std::string>& args) {
-  StartOptions options;
-  options.programDirectory = programDir.c_str();
-  const std::string key = UniqueInstanceKey(keyTag);
-  options.instanceKey = key.c_str();
-  options.started = std::move(started);
-  std::vector<std::string> text = {"zelto"};
-  text.insert(text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& t : text) argv.push_back(t.data());
-  argv.push_back(nullptr);
-  return OwlMain(static_cast<int>(text.size()), argv.data(), options);
 }
 
 void AppStart::WriteIni(const std::string& text) { testing_support::WriteFileBytes(IniPath(), text); }

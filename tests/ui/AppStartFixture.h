@@ -16,6 +16,7 @@
 #include "core/ZeltoLib.h"
 #include "platform/MdiChild.h"
 #include "platform/testing/WindowDriver.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestFiles.h"
 #include "trace/ZeltoOtdrData.h"
 #include "ui/ZeltoApp.h"
@@ -53,13 +54,6 @@ StandInView* OpenStandInView(ZeltoFrame& frame, int32_t kind);
 std::string WriteTraceFile(const std::string& path, bool tpa = false);
 // A record of that trace for Attach, named by path.
 std::unique_ptr<ZeltoOtdrData> MakeTrace(const std::string& path, bool tpa = false);
-
-// The whole entry routine on the program directory, under a key of this test's own, with these
-// arguments; started runs once the program is up.
-int RunOwlMain(const std::string& programDir, const char* keyTag, std::function<void(ZeltoApp&)> started,
-               const std::vector<std::string>& args = {});
-// A single-instance key no other run uses.
-std::string UniqueInstanceKey(const char* tag);
 
 class AppStart : public ::testing::Test {
  protected:

@@ -31,6 +31,7 @@ using platform::testing::MenuDriver;
 using platform::testing::ScriptedDialogs;
 using platform::testing::ScriptedMessageBoxes;
 using platform::testing::WindowDriver;
+using apptest::IniLine;
 
 constexpr int32_t kReturnEdit = 2082;
 // Places of the bar and of the pop-ups that hold other pop-ups.
@@ -49,18 +50,6 @@ int32_t PixelsOf(const platform::Bitmap& image, Colour colour) {
   for (int32_t y = 0; y < image.Height(); ++y)
     for (int32_t x = 0; x < image.Width(); ++x) n += image.PixelAt(x, y) == colour;
   return n;
-}
-
-// The INI file's line of a key in a section, "" when absent.
-std::string IniLine(const std::string& text, const std::string& section, const std::string& key) {
-  const size_t start = text.find("[" + section + "]");
-  if (start == std::string::npos) return "";
-  const size_t end = text.find("\n[", start + 1);
-  size_t at = text.find("\n" + key + "=", start);
-  if (at == std::string::npos || (end != std::string::npos && at > end)) return "";
-  ++at;
-  const size_t stop = text.find_first_of("\r\n", at);
-  return text.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
 }
 
 TEST(ViewMenuEndToEnd, TheViewsTheThresholdsAndTheColoursReachTheScreenAndTheSettingsFile) {
