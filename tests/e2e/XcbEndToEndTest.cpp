@@ -21,8 +21,10 @@
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
+#include "dialogs/MessageDlgTemplate.h"
 #include "dialogs/ZeltoOpenDlg.h"
 #include "dialogs/ZeltoPrintDlg.h"
+#include "dialogs/ZeltoReportDlg.h"
 #include "dialogs/ZeltoSaveDlg.h"
 #include "formats/DataFileRW.h"
 #include "platform/MessageBox.h"
@@ -33,6 +35,22 @@
 #include "platform/testing/ScriptedDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/WindowDriver.h"
+#include "report/CheckMasterWindow.h"
+#include "report/ExecutingDlg.h"
+#include "report/MakeMasterWindow.h"
+#include "report/MakeReportWindow.h"
+#include "report/MasterEditWindow.h"
+#include "report/ReportData.h"
+#include "report/ReportDlg.h"
+#include "report/RptAutoCalcOkDlg.h"
+#include "report/RptRequireDlg.h"
+#include "report/RptSelectMasterModeDlg.h"
+#include "tables/TotalTableEdit.h"
+#include "tables/TteCell.h"
+#include "tables/TteData.h"
+#include "tables/TteDataEdit.h"
+#include "tables/TteOperate.h"
+#include "tables/TtePreview.h"
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/support/Kx4340FileBuilder.h"
@@ -61,8 +79,12 @@ using platform::testing::ScriptedDialogs;
 using platform::testing::ScriptedMessageBoxes;
 using platform::testing::WindowDriver;
 
-constexpr int32_t kFileMenu = 0, kViewMenu = 1, kTraceMenu = 2;
+constexpr int32_t kFileMenu = 0, kViewMenu = 1, kTraceMenu = 2, kReportMenu = 3;
+constexpr int32_t kCableCores = 4;
+constexpr int32_t kReferenceDistanceChoice = 2702;
+constexpr int32_t kReportVtdEntry = 6;  // *.VTD in the data-file definition's type list
 constexpr int32_t kAutoSearchPopup = 2;  // in Trace
+constexpr int32_t kDefaultPopup = 10;    // in View
 constexpr int32_t kFirstTraceColourCombo = 2305;
 constexpr int32_t kColorDlgTemplate = 2300;
 constexpr int32_t kPurple = 12;  // the palette colour trace 1 takes in the first run
@@ -77,6 +99,7 @@ std::string ProgramDir() { return RunDir() + "/program"; }
 std::string DataDir() { return RunDir() + "/home/data"; }
 std::string Data(const std::string& name) { return DataDir() + "/" + name; }
 std::string Out(const std::string& name) { return RunDir() + "/out/" + name; }
+std::string SiteDir() { return RunDir() + "/home/S1"; }
 
 platform::Colour TraceColour(int32_t slot) { return ZeltoResource::GetColor(gAppData->WaveformColor[slot]); }
 
@@ -315,11 +338,199 @@ void TraceSteps(Session& s) {
   EXPECT_EQ(recoloured.Count(ZeltoResource::GetColor(6)), 0) << "no yellow trace is left";
 }
 
+// The cable of the report: four cores seen from site 1, named by their numbers as the
+// data-file definition wants them.
+void WriteCableFiles() {
+  std::filesystem::create_directories(SiteDir());
+  for (int32_t core = 0; core < kCableCores; ++core) {
+    ZeltoOtdrData t;
+    BuildSyntheticTrace(calc_testing::FibreOf(core, 0, calc_testing::CableOptions{}), t);
+    ASSERT_EQ(DataFileRW().Save((SiteDir() + "/" + std::to_string(core + 1) + ".VTD").c_str(), t), 1);
+  }
+}
+
+// The master distances of the cable's events as the master window shows them (km, three decimals).
+std::vector<std::string> MasterDistances() {
+  const SyntheticTraceSetup s = calc_testing::FibreOf(0, 0, calc_testing::CableOptions{});
+  const double k = ZeltoOtdrData::GetDistanceFactor(1.48);
+  std::vector<std::string> out;
+  for (int32_t index : {calc_testing::kConnectorAt, calc_testing::kSplice1At, calc_testing::kSplice2At,
+                        calc_testing::kEndAt})
+    out.push_back(MasterDistanceText(static_cast<int32_t>(PositionOfIndex(s, index) * k + 0.5)));
+  return out;
+}
+
+// Each value cell of the table's data pane as the screen shows it: text where the table has a
+// value, red where the value is NG, nothing else. Returns the number of NG cells.
+int32_t CheckTableCells(TteDataEdit& pane, const ReportData& r, const std::string& png) {
+  const Shot shot = e2e::GrabFromScreen(pane, png);
+  const TteData& d = pane.GetTteData();
+  const int32_t w = 8 * d.GetCellWidth() + 8, h = d.GetRowHeight();
+  const platform::Colour black{0, 0, 0}, red = ZeltoResource::GetColor(4);
+  int32_t ng = 0, filled = 0;
+  for (int32_t row = 0; row < kCableCores; ++row)
+    for (int32_t col = 0; col < 8; ++col) {
+      const TteCell cell = pane.CellAt(col, row);
+      if (!TteCellExists(cell)) continue;
+      const platform::Rect inner{col * w + 2, row * h + 2, (col + 1) * w - 1, (row + 1) * h - 1};
+      if (inner.right > shot.Width() || inner.bottom > shot.Height()) continue;  // scrolled out of sight
+      std::string text = TteCellShownText(r, cell, TteKmPerUnit());
+      text.erase(0, text.find_first_not_of(' '));
+      const bool cellNg = IsTteCellNg(r, cell);
+      SCOPED_TRACE("core " + std::to_string(row + 1) + " column " + std::to_string(col) + " \"" + text + "\"");
+      EXPECT_EQ(shot.CountIn(inner, black) > 3, !text.empty()) << "its text on the screen";
+      if (cellNg) EXPECT_GT(shot.CountIn(inner, red), (w - 8) * (h - 8) / 3) << "an NG cell is red";
+      else EXPECT_EQ(shot.CountIn(inner, red), 0) << "an OK cell is not red";
+      ng += cellNg;
+      filled += !text.empty();
+    }
+  EXPECT_GT(filled, kCableCores * 2) << "the table shows values";
+  return ng;
+}
+
+// Report > Total Table on the four cores: the data files defined, the master by reference
+// distances typed in its window, the automatic calculation, then the table's limits, printout,
+// CSV and End.
+void ReportSteps(Session& s) {
+  gOtdrDataList->CloseAll();
+  gZeltoLib->BroadcastUpdate(UpdTraceList);
+  WindowDriver::Drain();
+  ScriptedDialogs script;
+  script.ExpectWindow("ReportDlg", [](DialogDriver& d) {
+    d.Paste(kReportCores, std::to_string(kCableCores));
+    d.Paste(kReportEvents, "3");
+    d.ChooseFromList(kReportFileType, kReportVtdEntry);
+    EXPECT_EQ(d.Text(kReportDirection), "1 Way");
+    d.Click(kReportDataNext);
+    DialogDriver site(*gReportDlg->SitePane(1));
+    site.Click(kSiteCoreButton0);
+    WindowDriver::ProcessEvents();
+    site.Click(kSiteNext);
+  }, 1);
+  // The core button's open dialog starts in the home folder: into S1, and its first file.
+  script.Expect(kOpenDlgTemplateId, [](DialogDriver& o) {
+    const std::vector<std::string> dirs = o.Items(kOpenDlgDirectories);
+    int32_t row = -1;
+    for (size_t i = 0; i < dirs.size(); ++i)
+      if (dirs[i].find("S1") != std::string::npos) row = static_cast<int32_t>(i);
+    ASSERT_GE(row, 0) << "no S1 below the home folder";
+    o.Select(kOpenDlgDirectories, row);
+    o.PressEnter();
+    EXPECT_EQ(o.Items(kOpenDlgFiles), (std::vector<std::string>{"1.VTD", "2.VTD", "3.VTD", "4.VTD"}));
+    o.Select(kOpenDlgFiles, 0);
+    o.Click(kIdDlgOk);
+  }, 1);
+  script.Expect(kSelectMasterModeDlgTemplateId, [](DialogDriver& d) {
+    d.Click(kReferenceDistanceChoice);
+    d.Click(kIdDlgOk);
+  }, 1);
+  s.Choose(kReportMenu, {}, CmTotalTableId);
+  ReportData& r = *GlobalReportData();
+  EXPECT_EQ(r.NumberOfCore, kCableCores);
+  EXPECT_STREQ(r.GetSiteDirectory(0), SiteDir().c_str());
+  for (int32_t core = 0; core < kCableCores; ++core) EXPECT_EQ(std::string(r.GetDataFileName(0, core)), std::to_string(core + 1));
+  MasterEditWindow* w = OpenMasterEditWindow();
+  ASSERT_NE(w, nullptr) << "the master window";
+
+  // The master: the site's traces loaded, the connector's type, each distance typed.
+  MakeMasterWindow& site = w->SitePage(1);
+  DialogDriver page(site);
+  page.Click(kMmLoadTrace);
+  ASSERT_EQ(site.Traces().GetCount(), kCableCores);
+  page.ChooseFromList(kMmType, 1);  // reflective
+  const int32_t cw = w->CellWidth(), ch = w->CellHeight(), rh = ch + ch / 2;
+  WindowDriver(site).Click({2 * cw + 12 * cw + 5 * cw, 3 * ch + 2 * rh + rh / 2 - 2});
+  ASSERT_TRUE(page.IsVisible(kMmDistance));
+  const std::vector<std::string> distances = MasterDistances();
+  for (size_t i = 0; i < distances.size(); ++i) {
+    page.Paste(kMmDistance, distances[i]);
+    page.Key(i + 1 < distances.size() ? platform::kVkTab : platform::kVkReturn);
+  }
+  for (size_t i = 0; i < distances.size(); ++i) EXPECT_EQ(MasterDistanceText(site.Distance(static_cast<int32_t>(i))), distances[i]);
+  const Shot masterShot = e2e::GrabFromScreen(site, Out("master.png"));
+  EXPECT_GT(masterShot.Count(platform::Colour{0, 0, 0}), 200) << "the master table's texts";
+
+  // Next, past the check, to the calculation.
+  script.Expect(kAutoCalcOkDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+  script.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {
+    WindowDriver e(d.Target());
+    for (int32_t pass = 0; pass < 1000000 && e.HasTimer(kExecutingTimer); ++pass) WindowDriver::ProcessEvents();
+  }, 1);
+  page.Click(kMmNext);
+  WindowDriver::Drain();
+  std::printf("master window after Next: %s, page %d\n", OpenMasterEditWindow() ? "open" : "closed",
+              OpenMasterEditWindow() ? w->GetPage() : -1);
+  if (OpenMasterEditWindow() && w->GetPage() == MasterPageCheck) {
+    DialogDriver(w->CheckPage()).Click(kCmNext);
+    WindowDriver::Drain();
+  }
+  EXPECT_EQ(OpenMasterEditWindow(), nullptr);
+  auto* editor = dynamic_cast<TotalTableEdit*>(gMdiClient->GetActiveChild());
+  ASSERT_NE(editor, nullptr) << "the total table";
+  ReportData& table = editor->GetTteData().GetReportData();
+  for (int32_t core = 0; core < kCableCores; ++core) {
+    const double extra = calc_testing::kPerCore * core;
+    EXPECT_NEAR(table.GetLoss(0, core, 0) * 0.001, calc_testing::kConnectorLoss + extra, 0.03) << core;
+    EXPECT_NEAR(table.GetLoss(0, core, 2) * 0.001, calc_testing::kSplice2Loss + extra, 0.03) << core;
+  }
+
+  // The table on the screen; then limits of 0.25 dB make the larger losses NG, in red.
+  auto* preview = dynamic_cast<TtePreview*>(editor->GetClient().GetPreview());
+  ASSERT_NE(preview, nullptr);
+  TteDataEdit& cells = preview->GetDataEdit();
+  EXPECT_EQ(CheckTableCells(cells, table, Out("table.png")), 0) << "no NG under the default limits";
+  auto* panel = dynamic_cast<TteOperate*>(editor->GetClient().GetOperate());
+  ASSERT_NE(panel, nullptr);
+  script.Expect(kRptRequireDlgTemplateId, [](DialogDriver& d) {
+    for (const RptRequireRowIds& row : kRptRequireRowIds) d.Paste(row.Splice, "0.25");
+    d.Click(kIdDlgOk);
+  }, 1);
+  DialogDriver(*panel).Click(kTteLimits);
+  const int32_t ng = CheckTableCells(cells, table, Out("table-limits.png"));
+  std::printf("total table: %d NG cells under limits of 0.25 dB\n", ng);
+  EXPECT_GE(ng, kCableCores * 2) << "the connector and the first splice of every core";
+
+  // Printout to a PDF file, and CSV Store.
+  table.SetTableTitle("Cable 4 acceptance");
+  script.Expect(kReportDlgTemplateId, [](DialogDriver& d) { d.Click(kIdDlgOk); }, 1);
+  {
+    platform::testing::ScriptedPrinterDialogs printerDialogs;
+    platform::testing::PrinterDialogAnswer answer;
+    answer.file = Out("table.pdf");
+    printerDialogs.Expect(platform::testing::PrinterDialog::FileName, answer);
+    DialogDriver(*panel).Click(kTtePrintout);
+    EXPECT_EQ(printerDialogs.Pending(), 0u);
+  }
+  std::string compact;
+  for (char c : testing_support::PdfText(Out("table.pdf")))
+    if (c != ' ') compact += c;
+  for (const char* e : {"Cable4acceptance", "Limits", "0.25"})
+    EXPECT_NE(compact.find(e), std::string::npos) << e << " in\n" << compact;
+  const std::string csv = Out("table.csv");
+  script.Expect(gZeltoLib->ResourceIdOf(37), [](DialogDriver& d) {
+    d.Paste(kSaveDlgName, "table.csv");
+    d.Click(kIdDlgOk);
+  }, 1);
+  table.SetCsvFile(csv.c_str());
+  DialogDriver(*panel).Click(kTteCsvStore);
+  std::string expected;
+  ASSERT_EQ(table.WriteCsv(expected, *gZeltoLib), 1);
+  EXPECT_EQ(testing_support::ReadFileBytes(csv), expected);
+
+  // End: the edited table becomes the report, the run ends.
+  DialogDriver(*panel).Click(kTteEnd);
+  WindowDriver::Drain();
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(gAppData->ReportRunning, 0);
+  EXPECT_EQ(GlobalReportData()->GetSpliceLimit(0, 0), 250);
+}
+
 TEST(XcbEndToEnd, FirstRun) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   ASSERT_FALSE(RunDir().empty()) << "ZELTO_E2E_DIR names the run's folder";
   ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
   WriteTraceFiles();
+  WriteCableFiles();
   std::filesystem::create_directories(ProgramDir());
   std::filesystem::create_directories(RunDir() + "/out");
   platform::testing::ScopedPrinterList printers{{}};  // no CUPS printer: the PDF printer prints
@@ -329,7 +540,18 @@ TEST(XcbEndToEnd, FirstRun) {
     platform::testing::RunSoon([&] {
       Session s(app);
       gAppData->SetDataDirectory(DataDir().c_str());
+      // The frame made as large as the screen: the report's windows need the room.
+      s.frame.MoveWindow(0, 0, 1000, 740);
+      WindowDriver::Drain();
+      // View > Default > Memory keeps that layout for the next start.
+      {
+        ScriptedDialogs question;
+        question.Expect(kMessageDlgTemplateId, [](DialogDriver& m) { m.Click(kIdDlgOk); }, 1);
+        s.Choose(kViewMenu, {kDefaultPopup}, CmDefaultMemoryId);
+        EXPECT_EQ(question.Pending(), 0u);
+      }
       TraceSteps(s);
+      ReportSteps(s);
       ran = true;
       // File > Exit: the changed traces and settings are asked about first.
       boxes.Expect(gZeltoLib->GetText(135), platform::kMbOkCancel | platform::kMbIconQuestion, platform::kIdOk);
@@ -350,8 +572,12 @@ TEST(XcbEndToEnd, SecondRun) {
     platform::testing::RunSoon([&] {
       Session s(app);
       EXPECT_EQ(gOtdrDataList->GetCount(), 0) << "traces are remembered only in debug mode";
+      EXPECT_EQ(s.frame.GetPlacement().right - s.frame.GetPlacement().left, 1000) << "as large as the first run left it";
       EXPECT_EQ(std::string(gAppData->DataDirectory), DataDir());
       EXPECT_EQ(gAppData->WaveformColor[0], kPurple);
+      EXPECT_EQ(GlobalReportData()->NumberOfCore, kCableCores) << "the report as the first run ended it";
+      EXPECT_EQ(GlobalReportData()->GetSpliceLimit(0, 0), 250);
+      EXPECT_STREQ(GlobalReportData()->GetSiteDirectory(0), SiteDir().c_str());
       // File > Open shows the folder and the type of the last run; the saved VTD opens in the
       // colour chosen then.
       {

@@ -5,6 +5,8 @@
 # (BUILD_DIR/tests/test_e2e_xcb) under a virtual X server twice - the first run goes through the
 # menus and dialogs and leaves its settings, the second starts again and finds them - and checks
 # the files the runs wrote. Skipped, with a message, only where no X server can start.
+# The run's folder is removed after a pass (kept with ZELTO_E2E_KEEP=1) and kept after a failure;
+# its out/ folder holds the screenshots each step checked.
 set -uo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 driver=$build/tests/test_e2e_xcb
@@ -54,10 +56,23 @@ done
 head -c 200 "$data/SAVED.SOR" | grep -qa GenParams || fail "SAVED.SOR has no GenParams block in its map"
 grep -q "span 7 searched" "$data/SAVED.VTD" 2>/dev/null || fail "SAVED.VTD does not hold the label"
 [ -f "$ini" ] || fail "the program's INI file was not written at exit"
-for want in "DataDirectory=$data" "FileType=*." "Waveform1=Dark Magenta"; do
+for want in "DataDirectory=$data" "FileType=*." "Waveform1=Dark Magenta" "MainWindow=0,0,1000,740,Normal"; do
   grep -qxF -- "$want" <(tr -d '\r' <"$ini") || fail "the INI file lacks the line $want"
 done
+grep -qx "Splice1Require=0.25" <(tr -d '\r' <"$run/program/REPORT.INI" 2>/dev/null) ||
+  fail "REPORT.INI lacks the limit set in the total table"
 cp "$ini" "$run/out/after-first.INI" 2>/dev/null
+
+# The report: its printed table and its CSV (CR LF lines, one row per core, the master's distances).
+text=$(pdftotext "$run/out/table.pdf" - 2>/dev/null) || fail "table.pdf is not a PDF file"
+for want in "Cable 4 acceptance" "Limits" "Connection Loss(dB)"; do
+  grep -qF -- "$want" <<<"$text" || fail "table.pdf lacks \"$want\""
+done
+csv=$run/out/table.csv
+[ "$(grep -c $'\r$' "$csv" 2>/dev/null)" = "$(wc -l <"$csv" 2>/dev/null)" ] || fail "table.csv has lines without CR LF"
+[ "$(grep -cE '^[1-4],,,0\.[0-9]{3},0\.[0-9]{3},0\.[0-9]{3},'$'\r''$' "$csv" 2>/dev/null)" = 4 ] ||
+  fail "table.csv does not hold a row of three losses for each of the four cores"
+grep -qF ',"Distance",,3.038,6.077,9.622,14.179' "$csv" 2>/dev/null || fail "table.csv lacks the master's distances"
 
 run_driver SecondRun
 ls "$run/program" | grep -v -e '^KX6604B.INI$' -e '^REPORT.INI$' | sed 's/^/left in the program directory: /' | grep . && fail "files left beside the INI files"
@@ -67,6 +82,6 @@ if ((status)); then
   echo "xcb end to end: FAILED after ${elapsed}s; the run's folder is kept: $run"
 else
   echo "xcb end to end: passed in ${elapsed}s"
-  rm -rf "$run"
+  [ -n "${ZELTO_E2E_KEEP:-}" ] || rm -rf "$run"
 fi
 exit $status
