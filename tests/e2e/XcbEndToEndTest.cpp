@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +18,7 @@
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "dialogs/MessageDlgTemplate.h"
+#include "dialogs/ZeltoColorDlg.h"
 #include "dialogs/ZeltoOpenDlg.h"
 #include "dialogs/ZeltoPrintDlg.h"
 #include "dialogs/ZeltoReportDlg.h"
@@ -86,7 +83,6 @@ constexpr int32_t kReportVtdEntry = 6;  // *.VTD in the data-file definition's t
 constexpr int32_t kAutoSearchPopup = 2;  // in Trace
 constexpr int32_t kDefaultPopup = 10;    // in View
 constexpr int32_t kFirstTraceColourCombo = 2305;
-constexpr int32_t kColorDlgTemplate = 2300;
 constexpr int32_t kPurple = 12;  // the palette colour trace 1 takes in the first run
 constexpr int32_t kCurrentBox = 2161, kMarkerBox = 2162, kEventBox = 2163, kCurrentRadio = 2165;
 
@@ -183,7 +179,7 @@ class Session {
   MenuDriver menus;
 };
 
-// Every trace the list holds, by slot: its samples read back from a file equal its own.
+// A trace read back from a file holds the samples of the one that was saved.
 void ExpectSameSamples(const ZeltoOtdrData& a, const ZeltoOtdrData& b, const char* what) {
   ASSERT_EQ(a.GetSampleCount(), b.GetSampleCount()) << what;
   int32_t differ = 0;
@@ -196,7 +192,7 @@ void TraceSteps(Session& s) {
 
   // ---- File > Open, one file of each kind; each is drawn in its slot's colour.
   struct Opened {
-    int32_t entry;
+    int32_t entry;  // in the dialog's type list: TRA, TRB, *.5, *.4, no extension, WAV, VTD, SOR, all
     const char* name;
     int32_t fileType;
   };
@@ -326,7 +322,7 @@ void TraceSteps(Session& s) {
   // ---- View > Color: trace 1 in purple, at once on the screen.
   {
     ScriptedDialogs script;
-    script.Expect(kColorDlgTemplate, [](DialogDriver& d) {
+    script.Expect(kColorDlgTemplateId, [](DialogDriver& d) {
       d.ChooseFromList(kFirstTraceColourCombo, kPurple);
       d.Click(kIdDlgOk);
     }, 1);
@@ -551,7 +547,7 @@ TEST(XcbEndToEnd, FirstRun) {
         EXPECT_EQ(question.Pending(), 0u);
       }
       TraceSteps(s);
-      ReportSteps(s);
+      if (!::testing::Test::HasFatalFailure()) ReportSteps(s);
       ran = true;
       // File > Exit: the changed traces and settings are asked about first.
       boxes.Expect(gZeltoLib->GetText(135), platform::kMbOkCancel | platform::kMbIconQuestion, platform::kIdOk);
