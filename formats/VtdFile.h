@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/FileFormatTable.h"
 #include "formats/StdDataFile.h"
 
 class ZeltoOtdrData;
@@ -18,7 +19,9 @@ extern const char* const VtdKeyTable[kVtdKeyCount];
 class VtdFile {
  public:
   // The status of the last read or write, as every trace format keeps one.
-  enum Status : int32_t { StatusDone = 0, StatusLayout = 1, StatusIo = 2 };
+  static constexpr ReaderStatus StatusDone = ReaderDone;
+  static constexpr ReaderStatus StatusLayout = ReaderLayout;
+  static constexpr ReaderStatus StatusIo = ReaderIoFailed;
 
   VtdFile();
   ~VtdFile();
