@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formats/FileFormatTable.h"
@@ -55,6 +56,10 @@ class VtdFile {
   char Value[kValueSize] = {};
 
  private:
+  // Read mode of TransferKey: takes the value of one key into the record.
+  int32_t ReadKeyValue(int32_t index, const char* value, ZeltoOtdrData& record);
+  // Write mode of TransferKey for a one-line key: its value text, false when none is written.
+  bool FormatKeyValue(int32_t index, ZeltoOtdrData& record, std::string& out);
   void ReadEventMarkers(ZeltoOtdrData& record);
   void ReadEventComments(ZeltoOtdrData& record);
   void ReadSectionIors(ZeltoOtdrData& record);
