@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
 #include "formats/FileFormatTable.h"
 #include "platform/Files.h"
@@ -132,6 +134,30 @@ const char* ReadFileLabel(const char* path, int32_t type, const ReportData* repo
   const FileFormat* format = FindFileFormat(FileTypeOfPath(path));
   if (!format || !format->Label || (format->LabelNeedsReport && !report)) return nullptr;
   return format->Label(path);
+}
+
+namespace {
+
+struct WavelengthRow {
+  int32_t upTo;  // 0.1 nm
+  int32_t fiber;
+};
+const WavelengthRow kFiberByWavelength[] = {
+    {8500, FiberGi}, {13000, FiberGi}, {13100, FiberSm}, {15500, FiberSm}, {16500, FiberSm},
+};
+
+}  // namespace
+
+int32_t FiberTypeOfWavelength(int32_t wavelength) {
+  for (const WavelengthRow& row : kFiberByWavelength) {
+    if (row.upTo >= wavelength) return row.fiber;
+  }
+  return FiberSm;
+}
+
+WriterIdentity GetWriterIdentity() {
+  if (!gZeltoLib) return {KeywordTextById(GetKeywordTable(KwProductName), 0), ""};
+  return {gZeltoLib->GetApplicationName(), gZeltoLib->GetFullVersionText()};
 }
 
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io) {

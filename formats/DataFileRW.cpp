@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
@@ -24,7 +25,7 @@ class ProgramSorHost final : public SorFileHost {
   ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
   void ShowWarning(int32_t first, int32_t second) override { GetTraceServices().ShowWarning(first, second); }
   int32_t GetLoadZoomMode() override { return ::GetLoadZoomMode(AppData(), GlobalReportData()); }
-  int32_t FiberTypeForWavelength(int32_t wavelength) override { return ZeltoLib::FiberTypeForWavelength(wavelength); }
+  int32_t FiberTypeForWavelength(int32_t wavelength) override { return FiberTypeOfWavelength(wavelength); }
   int32_t LoadEventsFromTables(ZeltoOtdrData& trace, int32_t mode) override { return trace.LoadEventsFromTables(mode); }
   void ApplyApproximation(ZeltoOtdrData& trace) override { trace.ApplyApproximation(); }
 };
@@ -133,3 +134,4 @@ int32_t DataFileRW::Save(const char* path, ZeltoOtdrData& trace) {
   return ok;
 }
 
+std::unique_ptr<TraceFileIo> MakeTraceFileIo() { return std::make_unique<DataFileRW>(); }

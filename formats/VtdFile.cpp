@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "analysis/EventAnalyzer.h"
-#include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoAppData.h"
-#include "core/ZeltoLib.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "trace/TraceServices.h"
@@ -529,9 +528,8 @@ bool VtdFile::FormatKeyValue(int32_t index, ZeltoOtdrData& record, std::string& 
       break;
     }
     case KeyApplication: {
-      const char* name = gZeltoLib ? gZeltoLib->GetApplicationName() : KeywordTextById(GetKeywordTable(KwProductName), 0);
-      const char* version = gZeltoLib ? gZeltoLib->GetFullVersionText() : "";
-      std::snprintf(text, sizeof text, "%s Ver %s", TextOrEmpty(name), TextOrEmpty(version));
+      const WriterIdentity writer = GetWriterIdentity();
+      std::snprintf(text, sizeof text, "%s Ver %s", TextOrEmpty(writer.Name), TextOrEmpty(writer.Version));
       put(text);
       break;
     }
