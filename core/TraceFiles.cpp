@@ -6,27 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
 #include "core/ZeltoAppData.h"
+#include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
-#include "formats/Kx4340File.h"
-#include "formats/NoExtWavFile.h"
-#include "formats/SorFile.h"
-#include "formats/TraFile.h"
-#include "formats/VtdFile.h"
-#include "formats/ZeltoFileRW.h"
+#include "formats/FileFormatTable.h"
 #include "platform/Files.h"
 #include "platform/Menu.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
 #include "platform/gdi/SystemColours.h"
-#include "report/ItemFile.h"
-#include "report/MasterFile.h"
 #include "report/ReportData.h"
 #include "trace/OtdrDataList.h"
-#include "trace/TraceServices.h"
 #include "trace/ZeltoOtdrData.h"
 
 namespace {
@@ -135,111 +129,42 @@ char* MakeWindowCaption(const char* title, const ZeltoOtdrData* currentTrace, ch
   return CopyCut(caption, out, size);
 }
 
-namespace {
-
-// Reading a SOR label asks nothing of the program; this host answers the reader's questions
-// with the run's settings and otherwise does nothing.
-class SorLabelHost final : public SorFileHost {
- public:
-  ZeltoAppData& AppData() override { return GetTraceServices().Settings(); }
-  void ShowWarning(int32_t, int32_t) override {}
-  int32_t GetLoadZoomMode() override { return 0; }
-  int32_t FiberTypeForWavelength(int32_t) override { return 0; }
-  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
-  void ApplyApproximation(ZeltoOtdrData&) override {}
-};
-
-// Likewise for the *.4, *.5, extension-less and WAV label readers.
-class InstrumentLabelHost final : public Kx4340FileHost {
- public:
-  int32_t GetLoadZoomMode() override { return 0; }
-  AnalysisContext GetAnalysisContext() override { return {}; }
-  int32_t LoadEventsFromTables(ZeltoOtdrData&, int32_t) override { return 0; }
-};
-
-}  // namespace
-
 const char* ReadFileLabel(const char* path, int32_t type, const ReportData* report) {
   if (type == FileTypeCsv2 || !path) return nullptr;
-  switch (FileTypeOfPath(path)) {
-    case FileTypeVtd: {
-      static char label[kLabelLength + 1];
-      return VtdFile::ReadLabel(path, label, sizeof label) ? label : nullptr;
-    }
-    case FileTypeSor: {
-      static SorLabelHost host;
-      static SorFile sor(host);
-      return sor.ReadSorLabel(path);
-    }
-    case FileTypeTra:
-      return ReadTraLabel(path);
-    case FileTypeTrb:
-      return ReadTrbLabel(path);
-    case FileType4:
-    case FileType5: {
-      static InstrumentLabelHost host;
-      static Kx4340File file(host);
-      return file.ReadDot4Label(path);
-    }
-    case FileTypeNoExtension:
-    case FileTypeWav: {
-      static InstrumentLabelHost host;
-      static NoExtWavFile file(host);
-      return FileTypeOfPath(path) == FileTypeWav ? file.ReadWavLabel(path) : file.ReadNoExtLabel(path);
-    }
-    case FileTypeStd:
-      return report ? MasterFile::ReadLabel(path) : nullptr;
-    case FileTypeItm:
-      return report ? ItemFile::ReadLabel(path) : nullptr;
-    default:
-      return nullptr;
-  }
+  const FileFormat* format = FindFileFormat(FileTypeOfPath(path));
+  if (!format || !format->Label || (format->LabelNeedsReport && !report)) return nullptr;
+  return format->Label(path);
 }
 
 namespace {
 
-bool WriteImage(const char* path, const std::vector<uint8_t>& image) {
-  return platform::WriteFileAtomic(path, image.data(), image.size());
-}
+struct WavelengthRow {
+  int32_t upTo;  // 0.1 nm
+  int32_t fiber;
+};
+const WavelengthRow kFiberByWavelength[] = {
+    {8500, FiberGi}, {13000, FiberGi}, {13100, FiberSm}, {15500, FiberSm}, {16500, FiberSm},
+};
 
 }  // namespace
+
+int32_t FiberTypeOfWavelength(int32_t wavelength) {
+  for (const WavelengthRow& row : kFiberByWavelength) {
+    if (row.upTo >= wavelength) return row.fiber;
+  }
+  return FiberSm;
+}
+
+WriterIdentity GetWriterIdentity() {
+  if (!gZeltoLib) return {KeywordTextById(GetKeywordTable(KwProductName), 0), ""};
+  return {gZeltoLib->GetApplicationName(), gZeltoLib->GetFullVersionText()};
+}
 
 int32_t RelabelFile(const char* path, const char* label, TraceFileIo& io) {
   if (!path) return 0;
-  const int32_t type = FileTypeOfPath(path);
-  const bool traceFile = (type >= FileTypeTra && type <= FileTypeWav) || type == FileTypeVtd || type == FileTypeSor;
-  if (!traceFile) return 0;
-  const char* text = label ? label : "";
-  // A SOR file is never loaded for this: a load takes the distance unit of the file into the
-  // settings and may warn, and writing the record back would drop what our reader skips.
-  if (type == FileTypeSor) {
-    std::vector<uint8_t> image;
-    if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok) return 0;
-    return SorFile::RelabelImage(image, text) && WriteImage(path, image) ? 1 : 0;
-  }
-  ZeltoOtdrData trace;
-  if (!trace.HasBlock() || io.Load(path, trace) != 1) return 0;
-  switch (type) {
-    case FileTypeTra:
-    case FileTypeTrb:
-      // The writer would also put back the view, markers and events as loaded: only the label goes.
-      return TraFile(type).RelabelImage(trace, text) && WriteImage(path, trace.RawImage) ? 1 : 0;
-    case FileType4:
-    case FileType5: {
-      std::vector<uint8_t> image;
-      if (platform::ReadWholeFile(path, image, kMaxWholeFileSize) != platform::ReadResult::Ok ||
-          image.size() < static_cast<size_t>(kDot4LabelOffset + kDot4LabelSize))
-        return 0;
-      instrument_file::PutBlankPaddedLabel(image.data() + kDot4LabelOffset, kDot4LabelSize, text);
-      return WriteImage(path, image) ? 1 : 0;
-    }
-    case FileTypeVtd:
-      return VtdFile::Relabel(path, text);
-    default:
-      // The writers of these put only the label into the kept image.
-      trace.SetLabel(text);
-      return io.Save(path, trace) == 1 ? 1 : 0;
-  }
+  const FileFormat* format = FindFileFormat(FileTypeOfPath(path));
+  if (!format || !format->Relabel) return 0;
+  return format->Relabel(path, label ? label : "", io);
 }
 
 bool HasUnsavedChanges(bool iniNeedsSaving, const ReportData* report, std::span<const ZeltoOtdrData* const> traces) {

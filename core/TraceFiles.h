@@ -10,8 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <string>
 #include <string>
 
 #include "platform/gdi/Bitmap.h"
@@ -84,6 +84,17 @@ char* MakeWindowCaption(const char* title, const ZeltoOtdrData* currentTrace, ch
 // type without a label reader and for a report file while no report data exists (report null).
 const char* ReadFileLabel(const char* path, int32_t type, const ReportData* report);
 
+// The fibre type (0 SM, 1 GI) of a wavelength in 0.1 nm: GI up to 1300.0 nm, SM above.
+int32_t FiberTypeOfWavelength(int32_t wavelength);
+
+// The program as a trace writer names it: the product name and the full version of the
+// services object; without one, the first product name and no version.
+struct WriterIdentity {
+  const char* Name;
+  const char* Version;
+};
+WriterIdentity GetWriterIdentity();
+
 // Loads and saves a trace by the type of its path; the file dispatcher implements it.
 class TraceFileIo {
  public:
@@ -93,6 +104,10 @@ class TraceFileIo {
   // 1 when the record was written, else 0 (the file is then as it was).
   virtual int32_t Save(const char* path, ZeltoOtdrData& trace) = 0;
 };
+
+// The program's file dispatcher behind that face, for code that loads a trace by its path
+// without knowing the formats (the page drawer).
+std::unique_ptr<TraceFileIo> MakeTraceFileIo();
 
 // Relabels a trace file (types 0..5, 10, 12) in its own format, by exactly the name given, and
 // changes nothing else of it: what a load would read again is the same but for the label. The

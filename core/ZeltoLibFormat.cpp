@@ -31,14 +31,6 @@ const LevelForm kLevelForms[3] = {
 };
 const LevelForm kTwoDecimals = {" ---.-- ", " ***.** ", 999995, "%.2lf ", "%.2lf "};
 
-struct WavelengthRow {
-  int32_t upTo;  // 0.1 nm
-  int32_t fiber;
-};
-const WavelengthRow kFiberByWavelength[] = {
-    {8500, FiberGi}, {13000, FiberGi}, {13100, FiberSm}, {15500, FiberSm}, {16500, FiberSm},
-};
-
 }  // namespace
 
 const char* ZeltoLib::FormatLevel(int32_t v, int32_t widthMode) {
@@ -125,12 +117,7 @@ int32_t ZeltoLib::GetAveragingTime(const ZeltoOtdrData& trace) {
   return std::max(trace.AveragingTimeDone, trace.AveragingTimeSet);
 }
 
-int32_t ZeltoLib::FiberTypeForWavelength(int32_t wavelength) {
-  for (const WavelengthRow& row : kFiberByWavelength) {
-    if (row.upTo >= wavelength) return row.fiber;
-  }
-  return FiberSm;
-}
+int32_t ZeltoLib::FiberTypeForWavelength(int32_t wavelength) { return FiberTypeOfWavelength(wavelength); }
 
 // ---- Window titles
 

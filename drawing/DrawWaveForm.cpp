@@ -8,6 +8,7 @@
 
 #include "core/GlobalObject.h"
 #include "core/NumericHelpers.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoAppData.h"
 #include "core/ZeltoLib.h"
 #include "core/ZeltoResource.h"
@@ -20,7 +21,6 @@
 #include "drawing/DspReference.h"
 #include "drawing/DspSlopeFit.h"
 #include "drawing/DspWave.h"
-#include "formats/DataFileRW.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/gdi/Dc.h"
@@ -157,8 +157,7 @@ DrawWaveForm::~DrawWaveForm() = default;
 std::unique_ptr<ZeltoOtdrData> DrawWaveForm::LoadTrace(const char* fileName) {
   std::snprintf(FileName, sizeof FileName, "%s", fileName);
   auto trace = std::make_unique<ZeltoOtdrData>();
-  DataFileRW io;
-  if (!io.Load(fileName, *trace) || !trace->HasBlock()) return nullptr;
+  if (!MakeTraceFileIo()->Load(fileName, *trace) || !trace->HasBlock()) return nullptr;
   return trace;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "analysis/AnalysisParams.h"
+#include "formats/FileFormatTable.h"
 
 class ZeltoOtdrData;
 
@@ -31,11 +32,10 @@ inline constexpr int32_t kDot4ChecksumWords = 255;
 inline constexpr int32_t kDot4MaxSampleCount = 20000;
 
 // Status word of the instrument formats' last read or write.
-enum InstrumentFileStatus : int32_t {
-  InstrumentStatusDone = 0,
-  InstrumentStatusLayout = 1,    // the contents are not in the layout
-  InstrumentStatusIoFailed = 2,  // the file could not be read or written
-};
+using InstrumentFileStatus = ReaderStatus;
+inline constexpr InstrumentFileStatus InstrumentStatusDone = ReaderDone;
+inline constexpr InstrumentFileStatus InstrumentStatusLayout = ReaderLayout;
+inline constexpr InstrumentFileStatus InstrumentStatusIoFailed = ReaderIoFailed;
 
 // What the instrument readers need from the rest of the program. The global object wires it to
 // ZeltoLib's loading services, the engine's context and the trace record's event operations;

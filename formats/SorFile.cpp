@@ -411,6 +411,145 @@ struct BlockImage {
   std::vector<uint8_t> bytes;
 };
 
+// The blocks of a written file, one function per block in file order.
+BlockImage GenParamsImage(const ZeltoOtdrData& trace) {
+  const OtdrHeader& h = *trace.Header;
+  BlockImage gen{"GenParams", 100, {}};
+  ByteWriter out(gen.bytes);
+  WriteFirstTwo(out, trace.LanguageCode);
+  out.WriteCString(trace.GetCableId());
+  out.WriteCString(trace.GetFiberId());
+  out.WriteI16(static_cast<int16_t>(h.Wavelength / 10));
+  out.WriteCString(trace.GetOriginatingLocation());
+  out.WriteCString(trace.GetTerminatingLocation());
+  out.WriteCString(trace.GetCableCode());
+  WriteFirstTwo(out, trace.GetDataFlag());
+  out.WriteI32(h.FixedPoints[FixedPointRef] / 20);
+  out.WriteCString(trace.GetInfoOperator());
+  char label[kLabelLength + 1];
+  out.WriteCString(trace.GetLabel(label, sizeof label));
+  return gen;
+}
+
+BlockImage SupParamsImage(const ZeltoOtdrData& trace) {
+  BlockImage sup{"SupParams", 101, {}};
+  ByteWriter out(sup.bytes);
+  for (const char* text : {trace.GetSupplierName(), trace.GetOtdrModel(), trace.GetMainframeSerial(),
+                           trace.GetUnitModel(), trace.GetModuleSerial(), trace.GetSoftwareRevision(),
+                           trace.GetOtherInfo()})
+    out.WriteCString(text);
+  return sup;
+}
+
+BlockImage FxdParamsImage(const ZeltoOtdrData& trace, int32_t distanceUnit) {
+  const OtdrHeader& h = *trace.Header;
+  const OtdrSampling& s = *trace.Sampling;
+  BlockImage fxd{"FxdParams", 101, {}};
+  ByteWriter out(fxd.bytes);
+  out.WriteI32(trace.Date);
+  out.WriteBytes(DistanceUnitText(distanceUnit), 2);
+  out.WriteI16(h.Wavelength);
+  out.WriteI32(s.StartOffset / 20);
+  out.WriteI16(1);
+  out.WriteI16(h.PulseWidth);
+  out.WriteI32(RoundToInt(h.Resolution * 0.005 * 10000));
+  out.WriteI32(trace.GetSampleCount());
+  out.WriteI32(RoundToInt(trace.GetIor() * 100000));
+  out.WriteI16(static_cast<int16_t>(trace.GetBackscatterLevel() / 100 + 300));
+  out.WriteI32(trace.AverageDone);
+  out.WriteI32(h.DistanceRange / 20);
+  out.WriteI32(0);
+  out.WriteU16(0);
+  out.WriteU16(1000);
+  out.WriteU16(0);
+  out.WriteU16(h.SpliceLossThreshold);
+  out.WriteU16(ClampToWord(h.ReturnLossThreshold));
+  out.WriteU16(h.FiberEndThreshold);
+  return fxd;
+}
+
+// Only written when the trace has events beyond its start.
+BlockImage KeyEventsImage(ZeltoOtdrData& trace, int32_t entries) {
+  const OtdrResultTable& rt = *trace.ResultTable;
+  BlockImage key{"KeyEvents", 100, {}};
+  ByteWriter out(key.bytes);
+  out.WriteI16(static_cast<int16_t>(entries - 1));
+  const char* technique = trace.IsTwoPointMethod() ? "2P" : "LS";
+  for (int32_t k = 0; k + 1 < entries; ++k) {
+    const OtdrEventData& e = trace.Events[k + 1];
+    const int32_t reflectance = e.ReturnLoss == NoValue ? 0 : Negate(e.ReturnLoss);
+    out.WriteI16(static_cast<int16_t>(k + 1));
+    out.WriteI32(e.Position / 20);
+    out.WriteI16(Low16(ValueOr0(e.LossPerDistance)));
+    out.WriteI16(Low16(ValueOr0(e.SpliceLoss)));
+    out.WriteI32(reflectance);
+    const char kind = reflectance == 0 ? '0' : (rt.Rows[k].ReturnLossBound != 0 ? '2' : '1');
+    // Other readers find the end of the fibre by the "E" of its code; the rest were found by software.
+    const char how = e.Role == EventRoleEnd ? 'E' : 'F';
+    const char code[6] = {kind, how, '9', '9', '9', '9'};
+    out.WriteBytes(code, 6);
+    out.WriteBytes(technique, 2);
+    const size_t len = strnlen(e.Comment, kEventCommentLength);
+    if (len == 0) {
+      out.WriteCString(" ");
+    } else {
+      out.WriteBytes(e.Comment, len);
+      out.WriteU8(0);
+    }
+  }
+  out.WriteI32(rt.TotalLoss);
+  out.WriteI32(0);
+  out.WriteI32(rt.EndPosition / 20);
+  out.WriteU16(static_cast<uint16_t>(static_cast<uint32_t>(rt.TotalReturnLoss) & 0xFFFFu));
+  out.WriteI32(0);
+  out.WriteI32(rt.EndPosition / 20);
+  return key;
+}
+
+BlockImage DataPtsImage(const ZeltoOtdrData& trace) {
+  BlockImage data{"DataPts", 101, {}};
+  ByteWriter out(data.bytes);
+  const int32_t n = trace.GetSampleCount();
+  out.WriteI32(n);
+  out.WriteI16(1);
+  out.WriteI32(n);
+  out.WriteI16(kWrittenScaleFactor);
+  // Levels above the offset unless the samples are levels already; anything outside the
+  // 16-bit range is held at its edge.
+  const bool plainLevels = trace.FileType == 1 || trace.LevelStepData.Count <= 0;
+  for (int32_t i = 0; i < n; ++i) {
+    int64_t v = trace.GetLevel(i);
+    if (!plainLevels) v = v <= kStandardLevelOffset ? 0 : v - kStandardLevelOffset;
+    out.WriteU16(static_cast<uint16_t>(65535 - ClampToWord(v)));
+  }
+  return data;
+}
+
+// The map and the blocks in their order, the checksum last over everything before it; false
+// when the image would exceed kSorImageLimit.
+bool AssembleSorImage(const std::vector<BlockImage>& blocks, std::vector<uint8_t>& image) {
+  size_t mapSize = 8;
+  for (const BlockImage& b : blocks) mapSize += std::strlen(b.name) + 1 + 2 + 4;
+  size_t total = mapSize;
+  for (const BlockImage& b : blocks) total += b.bytes.size();
+  if (total > static_cast<size_t>(kSorImageLimit)) return false;
+
+  image.reserve(total);
+  ByteWriter out(image);
+  out.WriteI16(100);
+  out.WriteI32(static_cast<int32_t>(mapSize));
+  out.WriteI16(static_cast<int16_t>(blocks.size() + 1));
+  for (const BlockImage& b : blocks) {
+    out.WriteCString(b.name);
+    out.WriteI16(b.version);
+    out.WriteI32(static_cast<int32_t>(b.bytes.size()));
+  }
+  // Every block but the checksum, which comes last and covers everything before it.
+  for (size_t i = 0; i + 1 < blocks.size(); ++i) out.WriteBytes(blocks[i].bytes.data(), blocks[i].bytes.size());
+  out.WriteU16(CalcSorCrc16(image.data(), image.size()));
+  return true;
+}
+
 }  // namespace
 
 uint16_t CalcSorCrc16(const uint8_t* data, size_t count) {
@@ -522,137 +661,16 @@ int32_t SorFile::ReadSorFile(const char* path, ZeltoOtdrData& trace) {
 
 int32_t SorFile::BuildSorImage(ZeltoOtdrData& trace) {
   if (!trace.HasBlock()) return 0;
-  const OtdrHeader& h = *trace.Header;
-  const OtdrSampling& s = *trace.Sampling;
-  const OtdrResultTable& rt = *trace.ResultTable;
   std::vector<BlockImage> blocks;
-
-  {
-    BlockImage gen{"GenParams", 100, {}};
-    ByteWriter out(gen.bytes);
-    WriteFirstTwo(out, trace.LanguageCode);
-    out.WriteCString(trace.GetCableId());
-    out.WriteCString(trace.GetFiberId());
-    out.WriteI16(static_cast<int16_t>(h.Wavelength / 10));
-    out.WriteCString(trace.GetOriginatingLocation());
-    out.WriteCString(trace.GetTerminatingLocation());
-    out.WriteCString(trace.GetCableCode());
-    WriteFirstTwo(out, trace.GetDataFlag());
-    out.WriteI32(h.FixedPoints[FixedPointRef] / 20);
-    out.WriteCString(trace.GetInfoOperator());
-    char label[kLabelLength + 1];
-    out.WriteCString(trace.GetLabel(label, sizeof label));
-    blocks.push_back(std::move(gen));
-  }
-  {
-    BlockImage sup{"SupParams", 101, {}};
-    ByteWriter out(sup.bytes);
-    for (const char* text : {trace.GetSupplierName(), trace.GetOtdrModel(), trace.GetMainframeSerial(),
-                             trace.GetUnitModel(), trace.GetModuleSerial(), trace.GetSoftwareRevision(),
-                             trace.GetOtherInfo()})
-      out.WriteCString(text);
-    blocks.push_back(std::move(sup));
-  }
-  {
-    BlockImage fxd{"FxdParams", 101, {}};
-    ByteWriter out(fxd.bytes);
-    out.WriteI32(trace.Date);
-    out.WriteBytes(DistanceUnitText(host_.AppData().DistanceUnit), 2);
-    out.WriteI16(h.Wavelength);
-    out.WriteI32(s.StartOffset / 20);
-    out.WriteI16(1);
-    out.WriteI16(h.PulseWidth);
-    out.WriteI32(RoundToInt(h.Resolution * 0.005 * 10000));
-    out.WriteI32(trace.GetSampleCount());
-    out.WriteI32(RoundToInt(trace.GetIor() * 100000));
-    out.WriteI16(static_cast<int16_t>(trace.GetBackscatterLevel() / 100 + 300));
-    out.WriteI32(trace.AverageDone);
-    out.WriteI32(h.DistanceRange / 20);
-    out.WriteI32(0);
-    out.WriteU16(0);
-    out.WriteU16(1000);
-    out.WriteU16(0);
-    out.WriteU16(h.SpliceLossThreshold);
-    out.WriteU16(ClampToWord(h.ReturnLossThreshold));
-    out.WriteU16(h.FiberEndThreshold);
-    blocks.push_back(std::move(fxd));
-  }
+  blocks.push_back(GenParamsImage(trace));
+  blocks.push_back(SupParamsImage(trace));
+  blocks.push_back(FxdParamsImage(trace, host_.AppData().DistanceUnit));
   const int32_t entries = trace.UsedEventCount();
-  if (entries > 0) {
-    BlockImage key{"KeyEvents", 100, {}};
-    ByteWriter out(key.bytes);
-    out.WriteI16(static_cast<int16_t>(entries - 1));
-    const char* technique = trace.IsTwoPointMethod() ? "2P" : "LS";
-    for (int32_t k = 0; k + 1 < entries; ++k) {
-      const OtdrEventData& e = trace.Events[k + 1];
-      const int32_t reflectance = e.ReturnLoss == NoValue ? 0 : Negate(e.ReturnLoss);
-      out.WriteI16(static_cast<int16_t>(k + 1));
-      out.WriteI32(e.Position / 20);
-      out.WriteI16(Low16(ValueOr0(e.LossPerDistance)));
-      out.WriteI16(Low16(ValueOr0(e.SpliceLoss)));
-      out.WriteI32(reflectance);
-      const char kind = reflectance == 0 ? '0' : (rt.Rows[k].ReturnLossBound != 0 ? '2' : '1');
-      // Other readers find the end of the fibre by the "E" of its code; the rest were found by software.
-      const char how = e.Role == EventRoleEnd ? 'E' : 'F';
-      const char code[6] = {kind, how, '9', '9', '9', '9'};
-      out.WriteBytes(code, 6);
-      out.WriteBytes(technique, 2);
-      const size_t len = strnlen(e.Comment, kEventCommentLength);
-      if (len == 0) {
-        out.WriteCString(" ");
-      } else {
-        out.WriteBytes(e.Comment, len);
-        out.WriteU8(0);
-      }
-    }
-    out.WriteI32(rt.TotalLoss);
-    out.WriteI32(0);
-    out.WriteI32(rt.EndPosition / 20);
-    out.WriteU16(static_cast<uint16_t>(static_cast<uint32_t>(rt.TotalReturnLoss) & 0xFFFFu));
-    out.WriteI32(0);
-    out.WriteI32(rt.EndPosition / 20);
-    blocks.push_back(std::move(key));
-  }
-  {
-    BlockImage data{"DataPts", 101, {}};
-    ByteWriter out(data.bytes);
-    const int32_t n = trace.GetSampleCount();
-    out.WriteI32(n);
-    out.WriteI16(1);
-    out.WriteI32(n);
-    out.WriteI16(kWrittenScaleFactor);
-    // Levels above the offset unless the samples are levels already; anything outside the
-    // 16-bit range is held at its edge.
-    const bool plainLevels = trace.FileType == 1 || trace.LevelStepData.Count <= 0;
-    for (int32_t i = 0; i < n; ++i) {
-      int64_t v = trace.GetLevel(i);
-      if (!plainLevels) v = v <= kStandardLevelOffset ? 0 : v - kStandardLevelOffset;
-      out.WriteU16(static_cast<uint16_t>(65535 - ClampToWord(v)));
-    }
-    blocks.push_back(std::move(data));
-  }
+  if (entries > 0) blocks.push_back(KeyEventsImage(trace, entries));
+  blocks.push_back(DataPtsImage(trace));
   blocks.push_back(BlockImage{"Cksum", 100, {0, 0}});
-
-  size_t mapSize = 8;
-  for (const BlockImage& b : blocks) mapSize += std::strlen(b.name) + 1 + 2 + 4;
-  size_t total = mapSize;
-  for (const BlockImage& b : blocks) total += b.bytes.size();
-  if (total > static_cast<size_t>(kSorImageLimit)) return 0;
-
   std::vector<uint8_t> image;
-  image.reserve(total);
-  ByteWriter out(image);
-  out.WriteI16(100);
-  out.WriteI32(static_cast<int32_t>(mapSize));
-  out.WriteI16(static_cast<int16_t>(blocks.size() + 1));
-  for (const BlockImage& b : blocks) {
-    out.WriteCString(b.name);
-    out.WriteI16(b.version);
-    out.WriteI32(static_cast<int32_t>(b.bytes.size()));
-  }
-  // Every block but the checksum, which comes last and covers everything before it.
-  for (size_t i = 0; i + 1 < blocks.size(); ++i) out.WriteBytes(blocks[i].bytes.data(), blocks[i].bytes.size());
-  out.WriteU16(CalcSorCrc16(image.data(), image.size()));
+  if (!AssembleSorImage(blocks, image)) return 0;
   trace.SetRawImage(image.data(), image.size());
   return 1;
 }

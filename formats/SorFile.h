@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/FileFormatTable.h"
+
 class ZeltoAppData;
 class ZeltoOtdrData;
 
@@ -35,10 +37,12 @@ class SorFileHost {
   virtual void ApplyApproximation(ZeltoOtdrData& trace) = 0;
 };
 
-// Status of the last read, write or label read.
+// Status of the last read, write or label read. Done and layout error are the shared
+// ReaderStatus values; the SOR word keeps its own code for a failed read or write, which the
+// format's row turns into ReaderIoFailed.
 enum SorStatus : int32_t {
-  SorStatusDone = 0,
-  SorStatusLayout = 1,     // the contents are not in the layout
+  SorStatusDone = ReaderDone,
+  SorStatusLayout = ReaderLayout,
   SorStatusIoFailed = 3,   // the file could not be read or written
   SorStatusKeyEventsDropped = 4,  // inside a read only: the key events were unreadable
 };

@@ -9,7 +9,7 @@
 
 #include "analysis/EventAnalyzer.h"
 #include "core/NumericHelpers.h"
-#include "core/ZeltoLib.h"
+#include "core/TraceFiles.h"
 #include "formats/ZeltoFileRW.h"
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
@@ -202,7 +202,7 @@ int32_t TraFile::TrbWavelengthIndex(int32_t wavelength, int32_t unitType) {
   }
 }
 
-int32_t TraFile::FiberTypeForWavelength(int32_t wavelength) { return ZeltoLib::FiberTypeForWavelength(wavelength); }
+int32_t TraFile::FiberTypeForWavelength(int32_t wavelength) { return FiberTypeOfWavelength(wavelength); }
 
 int32_t TraFile::ImageVersion(const uint8_t* data, size_t size) {
   size_t offset = 0;

@@ -12,14 +12,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/FileFormatTable.h"
+
 class ZeltoOtdrData;
 
 // Status word of the last read or write of a format.
-enum TraFileStatus : int32_t {
-  TraStatusDone = 0,
-  TraStatusLayout = 1,   // the contents are not in the format's layout
-  TraStatusFailed = 2,   // the file could not be read or written
-};
+using TraFileStatus = ReaderStatus;
+inline constexpr TraFileStatus TraStatusDone = ReaderDone;
+inline constexpr TraFileStatus TraStatusLayout = ReaderLayout;
+inline constexpr TraFileStatus TraStatusFailed = ReaderIoFailed;
 
 // What the reader and writer take from the program's state; the dispatcher fills it from the
 // settings (the load zoom mode service and the display language).

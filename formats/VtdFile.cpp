@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "analysis/EventAnalyzer.h"
-#include "core/GlobalObject.h"
 #include "core/KeywordTable.h"
 #include "core/NumericHelpers.h"
+#include "core/TraceFiles.h"
 #include "core/ZeltoAppData.h"
-#include "core/ZeltoLib.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "trace/TraceServices.h"
@@ -110,6 +109,59 @@ double MarkerValue(const ZeltoOtdrData& record, int32_t index) {
 }
 
 const char* TextOrEmpty(const char* s) { return s ? s : ""; }
+
+// The free texts of a record: read by their setter, written by their getter when not empty.
+struct TextField {
+  int32_t key;
+  void (ZeltoOtdrData::*set)(const char*);
+  const char* (ZeltoOtdrData::*get)() const;
+};
+const TextField kTextFields[] = {
+    {KeyOtdr, &ZeltoOtdrData::SetOtdrModel, &ZeltoOtdrData::GetOtdrModel},
+    {KeyUnit, &ZeltoOtdrData::SetUnitModel, &ZeltoOtdrData::GetUnitModel},
+    {KeyOperator, &ZeltoOtdrData::SetOperator, &ZeltoOtdrData::GetOperator},
+    {KeyCableType, &ZeltoOtdrData::SetCableType, &ZeltoOtdrData::GetCableType},
+    {KeyLocation, &ZeltoOtdrData::SetLocation, &ZeltoOtdrData::GetLocation},
+    {KeyTestSite1, &ZeltoOtdrData::SetTestSite1, &ZeltoOtdrData::GetTestSite1},
+    {KeyTestSite2, &ZeltoOtdrData::SetTestSite2, &ZeltoOtdrData::GetTestSite2},
+    {KeyWeather, &ZeltoOtdrData::SetWeather, &ZeltoOtdrData::GetWeather},
+    {KeyTemperature, &ZeltoOtdrData::SetTemperature, &ZeltoOtdrData::GetTemperature},
+};
+
+const TextField* FindTextField(int32_t key) {
+  for (const TextField& f : kTextFields)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+// Whole numbers kept as a decimal of a fixed scale: read as value x scale rounded, written as
+// the field / scale in its shortest form, always or only when above zero.
+struct ScaledField {
+  int32_t key;
+  int32_t& (*field)(ZeltoOtdrData&);
+  int32_t scale;
+  bool alwaysWritten;
+};
+const ScaledField kScaledFields[] = {
+    {KeyResolution, [](ZeltoOtdrData& r) -> int32_t& { return r.Header->Resolution; }, 1000, true},
+    {KeyDistanceRange, [](ZeltoOtdrData& r) -> int32_t& { return r.Header->DistanceRange; }, 1000000, true},
+    {KeyCableLength, [](ZeltoOtdrData& r) -> int32_t& { return r.CableLength; }, 1000000, false},
+    {KeyFrontMask, [](ZeltoOtdrData& r) -> int32_t& { return r.Header->FixedPoints[FixedPointFrontMask]; }, 100000,
+     false},
+    {KeyTotalRlStart, [](ZeltoOtdrData& r) -> int32_t& { return r.Header->FixedPoints[FixedPointTotalRlStart]; },
+     100000, false},
+    {KeyTotalRlEnd, [](ZeltoOtdrData& r) -> int32_t& { return r.Header->FixedPoints[FixedPointTotalRlEnd]; }, 100000,
+     false},
+    {KeyTotalReturnLoss, [](ZeltoOtdrData& r) -> int32_t& { return r.ResultTable->TotalReturnLoss; }, 1000, false},
+    {KeyTotalUnitLoss, [](ZeltoOtdrData& r) -> int32_t& { return r.ResultTable->TotalUnitLoss; }, 1000, false},
+    {KeyTotalLoss, [](ZeltoOtdrData& r) -> int32_t& { return r.ResultTable->TotalLoss; }, 1000, false},
+};
+
+const ScaledField* FindScaledField(int32_t key) {
+  for (const ScaledField& f : kScaledFields)
+    if (f.key == key) return &f;
+  return nullptr;
+}
 
 ZeltoAppData& Settings() { return GetTraceServices().Settings(); }
 
@@ -301,152 +353,171 @@ int32_t VtdFile::Relabel(const char* path, const char* label) {
 }
 
 int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record) {
-  OtdrHeader& h = *record.Header;
-  OtdrSampling& s = *record.Sampling;
-  if (Mode == 1) {
-    const char* v = buffer;
-    double d = 0;
-    int32_t n = 0;
-    switch (index) {
-      case KeyLabel: record.SetLabel(v); break;
-      case KeyWavelength: if (ReadNumber(v, d)) h.Wavelength = ClampToShort(RoundToInt(d * 10)); break;
-      case KeyFiberType: {
-        int32_t id = KeywordIdByText(GetKeywordTable(KwFiberType), v);
-        if (id >= 0) record.FiberType = id;
-        break;
-      }
-      case KeyPulseWidth: if (ReadNumber(v, d)) h.PulseWidth = ClampToShort(RoundToInt(d)); break;
-      case KeyIor: if (ReadNumber(v, d)) readIor_ = d; break;
-      case KeyAttenuator: if (ReadNumber(v, d)) h.Attenuator = ClampToShort(RoundToInt(d * 1000)); break;
-      case KeyResolution: if (ReadNumber(v, d)) h.Resolution = RoundToInt(d * 1000); break;
-      case KeyDistanceRange: if (ReadNumber(v, d)) h.DistanceRange = RoundToInt(d * 1000000); break;
-      case KeyDbRange: if (ReadNumber(v, d)) record.DbRange = RoundToInt(d * 1000) * 0.001; break;
-      case KeyStartPoint:
-        if (!v[0]) {
-          h.StartPoint = s.StartOffset = 0;
-        } else if (ReadNumber(v, d)) {
-          h.StartPoint = s.StartOffset = RoundToInt(d * 100000);
-        }
-        break;
-      case KeySetupAverage:
-        if (ReadInt(v, n)) {
-          record.AverageSet = n;
-          h.AverageSetLog2 = static_cast<uint16_t>(IntLog2(n));
-        }
-        break;
-      case KeySetupAveragingTime: ReadHms(v, record.AveragingTimeSet); break;
-      case KeyAveragingMode:
-        if (std::strcmp(v, "Number") == 0) record.AveragingMode = 0;
-        if (std::strcmp(v, "Time") == 0) record.AveragingMode = 1;
-        break;
-      case KeyDate:
-      case KeyTime: {
-        platform::LocalTime t;
-        int64_t base = record.Date ? record.Date : platform::NowSeconds();
-        int a, b, c;
-        const char* form = index == KeyDate ? "%d/%d/%d" : "%d:%d:%d";
-        if (std::sscanf(v, form, &a, &b, &c) != 3 || !platform::ToLocalTime(base, t)) break;
-        if (index == KeyDate) {
-          t.year = a, t.month = b, t.day = c;
-        } else {
-          t.hour = a, t.minute = b, t.second = c;
-        }
-        int64_t stamp;
-        if (platform::FromLocalTime(t, stamp) && stamp >= INT32_MIN && stamp <= INT32_MAX)
-          record.Date = static_cast<int32_t>(stamp);
-        break;
-      }
-      case KeyOtdr: record.SetOtdrModel(v); break;
-      case KeyUnit: record.SetUnitModel(v); break;
-      case KeyOperator: record.SetOperator(v); break;
-      case KeyCableType: record.SetCableType(v); break;
-      case KeyCableLength: if (ReadNumber(v, d)) record.CableLength = RoundToInt(d * 1000000); break;
-      case KeyLocation: record.SetLocation(v); break;
-      case KeyTestSite1: record.SetTestSite1(v); break;
-      case KeyTestSite2: record.SetTestSite2(v); break;
-      case KeyWeather: record.SetWeather(v); break;
-      case KeyTemperature: record.SetTemperature(v); break;
-      case KeyAverage:
-        if (ReadInt(v, n)) {
-          record.AverageDone = n;
-          s.AverageDoneLog2 = static_cast<uint16_t>(IntLog2(n));
-        }
-        break;
-      case KeyAveragingTime: ReadHms(v, record.AveragingTimeDone); break;
-      case KeyWaveformType:
-        if (std::strcmp(v, "Normal") == 0) record.TraceKind = TraceKindNormal, record.LevelEncoding = 0;
-        if (std::strcmp(v, "Difference") == 0) record.TraceKind = TraceKindDifference, record.LevelEncoding = 2;
-        if (std::strcmp(v, "Composition") == 0) record.TraceKind = TraceKindBothEnds, record.LevelEncoding = 0;
-        break;
-      case KeySpliceThreshold:
-        if (ReadNumber(v, d)) h.SpliceLossThreshold = ClampToWord(RoundToInt(d * 1000)), record.Modified = 1;
-        break;
-      case KeyReturnThreshold:
-        if (ReadNumber(v, d)) h.ReturnLossThreshold = RoundToInt(d * 1000), record.Modified = 1;
-        break;
-      case KeyEndThreshold:
-        if (ReadNumber(v, d)) h.FiberEndThreshold = ClampToWord(RoundToInt(d * 1000)), record.Modified = 1;
-        break;
-      case KeyBackscatter: if (ReadNumber(v, d)) record.SetBackscatterLevel(RoundToInt(std::fabs(d) * 1000)); break;
-      case KeyApproximation:
-        if (std::strcmp(v, "TPA") == 0) record.SetApproximationMethod(1);
-        if (std::strcmp(v, "LSA") == 0) record.SetApproximationMethod(0);
-        break;
-      case KeyFilter:
-        if (std::strcmp(v, "On") == 0) record.ApproximationApplied = 1;
-        if (std::strcmp(v, "Off") == 0) record.ApproximationApplied = 0;
-        break;
-      case KeyDisplayLeft: if (ReadNumber(v, d)) displayLeft_ = d * 100000, displaySeen_ |= 1; break;
-      case KeyDisplayRight: if (ReadNumber(v, d)) displayRight_ = d * 100000, displaySeen_ |= 2; break;
-      case KeyDisplayTop: if (ReadNumber(v, d)) displayTop_ = d * 1000, displaySeen_ |= 4; break;
-      case KeyDisplayBottom:
-        if (ReadNumber(v, d)) displayBottom_ = d * 1000, displaySeen_ |= 8;
-        // Only a whole, non-empty view is taken: equal edges would divide by zero.
-        if (displaySeen_ == 15 && displayRight_ > displayLeft_ && displayTop_ > displayBottom_) {
-          record.ViewState.XZoom = h.DistanceRange / (displayRight_ - displayLeft_);
-          record.ViewState.YZoom = RoundToInt(record.DbRange * 1000) / (displayTop_ - displayBottom_);
-          record.ViewState.XOffset = RoundToInt(displayLeft_);
-          record.ViewState.YOffset = RoundToInt(displayBottom_);
-        }
-        break;
-      case KeyInitialTop: if (ReadNumber(v, d)) record.InitialDisplayTop = d; break;
-      case KeyReference:
-        if (ReadNumber(v, d)) h.FixedPoints[FixedPointRef] = RoundToInt(d * 100000), record.Modified = 1;
-        break;
-      case KeyCursor: if (ReadNumber(v, d)) record.SetCursor(RoundToInt(d * 100000)); break;
-      case KeyM1: case KeyM2: case KeyM3: case KeyY1: case KeyY2: case KeyY3:
-        if (ReadNumber(v, d)) record.SetMarker(kMarkerKeyKinds[index - KeyM1], RoundToInt(d * 100000));
-        break;
-      case KeyPointMask: ReadPointMask(record, v); break;
-      case KeyFrontMask: if (ReadNumber(v, d)) h.FixedPoints[FixedPointFrontMask] = RoundToInt(d * 100000); break;
-      case KeyTotalRlCoefficient:
-        if (ReadNumber(v, d)) h.TotalRlCoefficient = ClampToShort(RoundToInt(RoundToInt(d * 1000) * 0.01));
-        break;
-      case KeyTotalRlStart: if (ReadNumber(v, d)) h.FixedPoints[FixedPointTotalRlStart] = RoundToInt(d * 100000); break;
-      case KeyTotalRlEnd: if (ReadNumber(v, d)) h.FixedPoints[FixedPointTotalRlEnd] = RoundToInt(d * 100000); break;
-      case KeyEventCount: if (ReadInt(v, n)) record.EventCount = std::clamp(n, 0, kMaxEventEntries); break;
-      case KeyEventMarker: ReadEventMarkers(record); break;
-      case KeyEventComment: ReadEventComments(record); break;
-      case KeySectionIor: ReadSectionIors(record); break;
-      case KeyTotalReturnLoss: if (ReadNumber(v, d)) record.ResultTable->TotalReturnLoss = RoundToInt(d * 1000); break;
-      case KeyTotalUnitLoss: if (ReadNumber(v, d)) record.ResultTable->TotalUnitLoss = RoundToInt(d * 1000); break;
-      case KeyTotalLoss: if (ReadNumber(v, d)) record.ResultTable->TotalLoss = RoundToInt(d * 1000); break;
-      case KeyLogcor: if (ReadInt(v, n)) record.Logcor = ClampToWord(n); break;
-      case KeyNumberOfData:
-        if (ReadInt(v, n)) {
-          n = std::clamp(n, 0, kMaxSamples);
-          h.NumberOfData = s.SampleCount = static_cast<uint16_t>(n);
-        }
-        break;
-      case KeyData: ReadData(record); return 1;
-      default: break;  // "Version", "Application": nothing to take
-    }
+  if (Mode == 1) return ReadKeyValue(index, buffer, record);
+  std::snprintf(buffer, 64, "%s", VtdKeyTable[index]);
+  // Block keys write their own lines.
+  switch (index) {
+    case KeyPointMask: return WritePointMask(record) ? 0 : -1;
+    case KeyEventMarker: return WriteEventBlocks(record) ? 0 : -1;
+    case KeyData: return WriteData(record) ? 1 : -1;
+    default: break;
+  }
+  std::string out;
+  if (FormatKeyValue(index, record, out)) {
+    std::snprintf(Value, sizeof Value, "%s", out.c_str());
+    ValuePending = 1;
+  }
+  return 0;
+}
+
+int32_t VtdFile::ReadKeyValue(int32_t index, const char* v, ZeltoOtdrData& record) {
+  if (const TextField* field = FindTextField(index)) {
+    (record.*field->set)(v);
     return 0;
   }
+  if (const ScaledField* field = FindScaledField(index)) {
+    double d = 0;
+    if (ReadNumber(v, d)) field->field(record) = RoundToInt(d * field->scale);
+    return 0;
+  }
+  OtdrHeader& h = *record.Header;
+  OtdrSampling& s = *record.Sampling;
+  double d = 0;
+  int32_t n = 0;
+  switch (index) {
+    case KeyLabel: record.SetLabel(v); break;
+    case KeyWavelength: if (ReadNumber(v, d)) h.Wavelength = ClampToShort(RoundToInt(d * 10)); break;
+    case KeyFiberType: {
+      int32_t id = KeywordIdByText(GetKeywordTable(KwFiberType), v);
+      if (id >= 0) record.FiberType = id;
+      break;
+    }
+    case KeyPulseWidth: if (ReadNumber(v, d)) h.PulseWidth = ClampToShort(RoundToInt(d)); break;
+    case KeyIor: if (ReadNumber(v, d)) readIor_ = d; break;
+    case KeyAttenuator: if (ReadNumber(v, d)) h.Attenuator = ClampToShort(RoundToInt(d * 1000)); break;
+    case KeyDbRange: if (ReadNumber(v, d)) record.DbRange = RoundToInt(d * 1000) * 0.001; break;
+    case KeyStartPoint:
+      if (!v[0]) {
+        h.StartPoint = s.StartOffset = 0;
+      } else if (ReadNumber(v, d)) {
+        h.StartPoint = s.StartOffset = RoundToInt(d * 100000);
+      }
+      break;
+    case KeySetupAverage:
+      if (ReadInt(v, n)) {
+        record.AverageSet = n;
+        h.AverageSetLog2 = static_cast<uint16_t>(IntLog2(n));
+      }
+      break;
+    case KeySetupAveragingTime: ReadHms(v, record.AveragingTimeSet); break;
+    case KeyAveragingMode:
+      if (std::strcmp(v, "Number") == 0) record.AveragingMode = 0;
+      if (std::strcmp(v, "Time") == 0) record.AveragingMode = 1;
+      break;
+    case KeyDate:
+    case KeyTime: {
+      platform::LocalTime t;
+      int64_t base = record.Date ? record.Date : platform::NowSeconds();
+      int a, b, c;
+      const char* form = index == KeyDate ? "%d/%d/%d" : "%d:%d:%d";
+      if (std::sscanf(v, form, &a, &b, &c) != 3 || !platform::ToLocalTime(base, t)) break;
+      if (index == KeyDate) {
+        t.year = a, t.month = b, t.day = c;
+      } else {
+        t.hour = a, t.minute = b, t.second = c;
+      }
+      int64_t stamp;
+      if (platform::FromLocalTime(t, stamp) && stamp >= INT32_MIN && stamp <= INT32_MAX)
+        record.Date = static_cast<int32_t>(stamp);
+      break;
+    }
+    case KeyAverage:
+      if (ReadInt(v, n)) {
+        record.AverageDone = n;
+        s.AverageDoneLog2 = static_cast<uint16_t>(IntLog2(n));
+      }
+      break;
+    case KeyAveragingTime: ReadHms(v, record.AveragingTimeDone); break;
+    case KeyWaveformType:
+      if (std::strcmp(v, "Normal") == 0) record.TraceKind = TraceKindNormal, record.LevelEncoding = 0;
+      if (std::strcmp(v, "Difference") == 0) record.TraceKind = TraceKindDifference, record.LevelEncoding = 2;
+      if (std::strcmp(v, "Composition") == 0) record.TraceKind = TraceKindBothEnds, record.LevelEncoding = 0;
+      break;
+    case KeySpliceThreshold:
+      if (ReadNumber(v, d)) h.SpliceLossThreshold = ClampToWord(RoundToInt(d * 1000)), record.Modified = 1;
+      break;
+    case KeyReturnThreshold:
+      if (ReadNumber(v, d)) h.ReturnLossThreshold = RoundToInt(d * 1000), record.Modified = 1;
+      break;
+    case KeyEndThreshold:
+      if (ReadNumber(v, d)) h.FiberEndThreshold = ClampToWord(RoundToInt(d * 1000)), record.Modified = 1;
+      break;
+    case KeyBackscatter: if (ReadNumber(v, d)) record.SetBackscatterLevel(RoundToInt(std::fabs(d) * 1000)); break;
+    case KeyApproximation:
+      if (std::strcmp(v, "TPA") == 0) record.SetApproximationMethod(1);
+      if (std::strcmp(v, "LSA") == 0) record.SetApproximationMethod(0);
+      break;
+    case KeyFilter:
+      if (std::strcmp(v, "On") == 0) record.ApproximationApplied = 1;
+      if (std::strcmp(v, "Off") == 0) record.ApproximationApplied = 0;
+      break;
+    case KeyDisplayLeft: if (ReadNumber(v, d)) displayLeft_ = d * 100000, displaySeen_ |= 1; break;
+    case KeyDisplayRight: if (ReadNumber(v, d)) displayRight_ = d * 100000, displaySeen_ |= 2; break;
+    case KeyDisplayTop: if (ReadNumber(v, d)) displayTop_ = d * 1000, displaySeen_ |= 4; break;
+    case KeyDisplayBottom:
+      if (ReadNumber(v, d)) displayBottom_ = d * 1000, displaySeen_ |= 8;
+      // Only a whole, non-empty view is taken: equal edges would divide by zero.
+      if (displaySeen_ == 15 && displayRight_ > displayLeft_ && displayTop_ > displayBottom_) {
+        record.ViewState.XZoom = h.DistanceRange / (displayRight_ - displayLeft_);
+        record.ViewState.YZoom = RoundToInt(record.DbRange * 1000) / (displayTop_ - displayBottom_);
+        record.ViewState.XOffset = RoundToInt(displayLeft_);
+        record.ViewState.YOffset = RoundToInt(displayBottom_);
+      }
+      break;
+    case KeyInitialTop: if (ReadNumber(v, d)) record.InitialDisplayTop = d; break;
+    case KeyReference:
+      if (ReadNumber(v, d)) h.FixedPoints[FixedPointRef] = RoundToInt(d * 100000), record.Modified = 1;
+      break;
+    case KeyCursor: if (ReadNumber(v, d)) record.SetCursor(RoundToInt(d * 100000)); break;
+    case KeyM1: case KeyM2: case KeyM3: case KeyY1: case KeyY2: case KeyY3:
+      if (ReadNumber(v, d)) record.SetMarker(kMarkerKeyKinds[index - KeyM1], RoundToInt(d * 100000));
+      break;
+    case KeyPointMask: ReadPointMask(record, v); break;
+    case KeyTotalRlCoefficient:
+      if (ReadNumber(v, d)) h.TotalRlCoefficient = ClampToShort(RoundToInt(RoundToInt(d * 1000) * 0.01));
+      break;
+    case KeyEventCount: if (ReadInt(v, n)) record.EventCount = std::clamp(n, 0, kMaxEventEntries); break;
+    case KeyEventMarker: ReadEventMarkers(record); break;
+    case KeyEventComment: ReadEventComments(record); break;
+    case KeySectionIor: ReadSectionIors(record); break;
+    case KeyLogcor: if (ReadInt(v, n)) record.Logcor = ClampToWord(n); break;
+    case KeyNumberOfData:
+      if (ReadInt(v, n)) {
+        n = std::clamp(n, 0, kMaxSamples);
+        h.NumberOfData = s.SampleCount = static_cast<uint16_t>(n);
+      }
+      break;
+    case KeyData: ReadData(record); return 1;
+    default: break;  // "Version", "Application": nothing to take
+  }
+  return 0;
+}
 
-  // Write mode.
-  std::snprintf(buffer, 64, "%s", VtdKeyTable[index]);
-  std::string out;
+bool VtdFile::FormatKeyValue(int32_t index, ZeltoOtdrData& record, std::string& out) {
+  if (const TextField* field = FindTextField(index)) {
+    const char* text = (record.*field->get)();
+    if (!*text) return false;
+    out = text;
+    return true;
+  }
+  if (const ScaledField* field = FindScaledField(index)) {
+    const int32_t value = field->field(record);
+    if (!field->alwaysWritten && value <= 0) return false;
+    out = Fsd(value, field->scale);
+    return true;
+  }
+  const OtdrHeader& h = *record.Header;
+  const OtdrSampling& s = *record.Sampling;
   bool write = false;
   char text[kLineSize];
   auto put = [&](const std::string& t) { out = t, write = true; };
@@ -457,9 +528,8 @@ int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record)
       break;
     }
     case KeyApplication: {
-      const char* name = gZeltoLib ? gZeltoLib->GetApplicationName() : KeywordTextById(GetKeywordTable(KwProductName), 0);
-      const char* version = gZeltoLib ? gZeltoLib->GetFullVersionText() : "";
-      std::snprintf(text, sizeof text, "%s Ver %s", TextOrEmpty(name), TextOrEmpty(version));
+      const WriterIdentity writer = GetWriterIdentity();
+      std::snprintf(text, sizeof text, "%s Ver %s", TextOrEmpty(writer.Name), TextOrEmpty(writer.Version));
       put(text);
       break;
     }
@@ -468,8 +538,6 @@ int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record)
     case KeyPulseWidth: put(std::to_string(h.PulseWidth)); break;
     case KeyIor: put(Fsd(record.Ior, 1000000)); break;
     case KeyAttenuator: put(Fsd(h.Attenuator, 1000)); break;
-    case KeyResolution: put(Fsd(h.Resolution, 1000)); break;
-    case KeyDistanceRange: put(Fsd(h.DistanceRange, 1000000)); break;
     case KeyDbRange: put(Fsd(RoundToInt(record.DbRange * 1000), 1000)); break;
     case KeyStartPoint: if (s.StartOffset >= 1) put(Fsd(s.StartOffset, 100000)); break;
     case KeySetupAverage: if (record.AverageSet >= 1) put(std::to_string(record.AverageSet)); break;
@@ -489,16 +557,6 @@ int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record)
       put(text);
       break;
     }
-    case KeyOtdr: if (*record.GetOtdrModel()) put(record.GetOtdrModel()); break;
-    case KeyUnit: if (*record.GetUnitModel()) put(record.GetUnitModel()); break;
-    case KeyOperator: if (*record.GetOperator()) put(record.GetOperator()); break;
-    case KeyCableType: if (*record.GetCableType()) put(record.GetCableType()); break;
-    case KeyCableLength: if (record.CableLength >= 1) put(Fsd(record.CableLength, 1000000)); break;
-    case KeyLocation: if (*record.GetLocation()) put(record.GetLocation()); break;
-    case KeyTestSite1: if (*record.GetTestSite1()) put(record.GetTestSite1()); break;
-    case KeyTestSite2: if (*record.GetTestSite2()) put(record.GetTestSite2()); break;
-    case KeyWeather: if (*record.GetWeather()) put(record.GetWeather()); break;
-    case KeyTemperature: if (*record.GetTemperature()) put(record.GetTemperature()); break;
     case KeyAverage: put(std::to_string(record.AverageDone)); break;
     case KeyAveragingTime:
       if (record.AveragingTimeDone > 0) FormatHms(text, sizeof text, record.AveragingTimeDone), put(text);
@@ -527,30 +585,12 @@ int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record)
       if (p >= 0) put(Fsd(p, 100000));
       break;
     }
-    case KeyPointMask: return WritePointMask(record) ? 0 : -1;
-    case KeyFrontMask:
-      if (h.FixedPoints[FixedPointFrontMask] > 0) put(Fsd(h.FixedPoints[FixedPointFrontMask], 100000));
-      break;
     case KeyTotalRlCoefficient:
       if (h.TotalRlCoefficient > 0) put(Fsd(h.TotalRlCoefficient * 100, 1000));
       break;
-    case KeyTotalRlStart:
-      if (h.FixedPoints[FixedPointTotalRlStart] > 0) put(Fsd(h.FixedPoints[FixedPointTotalRlStart], 100000));
-      break;
-    case KeyTotalRlEnd:
-      if (h.FixedPoints[FixedPointTotalRlEnd] > 0) put(Fsd(h.FixedPoints[FixedPointTotalRlEnd], 100000));
-      break;
     case KeyEventCount: if (record.UsedEventCount() > 0) put(std::to_string(record.UsedEventCount())); break;
-    case KeyEventMarker: return WriteEventBlocks(record) ? 0 : -1;
     case KeyEventComment:
     case KeySectionIor: break;  // written with the event markers
-    case KeyTotalReturnLoss:
-      if (record.ResultTable->TotalReturnLoss > 0) put(Fsd(record.ResultTable->TotalReturnLoss, 1000));
-      break;
-    case KeyTotalUnitLoss:
-      if (record.ResultTable->TotalUnitLoss > 0) put(Fsd(record.ResultTable->TotalUnitLoss, 1000));
-      break;
-    case KeyTotalLoss: if (record.ResultTable->TotalLoss > 0) put(Fsd(record.ResultTable->TotalLoss, 1000)); break;
     case KeyLogcor:
       if (record.FileType == 10) {
         put(std::to_string(record.Logcor));
@@ -561,14 +601,9 @@ int32_t VtdFile::TransferKey(int32_t index, char* buffer, ZeltoOtdrData& record)
       }
       break;
     case KeyNumberOfData: put(std::to_string(record.GetSampleCount())); break;
-    case KeyData: return WriteData(record) ? 1 : -1;
     default: break;  // "Version" is never written
   }
-  if (write) {
-    std::snprintf(Value, sizeof Value, "%s", out.c_str());
-    ValuePending = 1;
-  }
-  return 0;
+  return write;
 }
 
 int32_t VtdFile::WriteBlockLine(const char* line) { return file_->WriteValue(line, 0, 0); }

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "formats/FileFormatTable.h"
 #include "formats/StdDataFile.h"
 
 class ZeltoOtdrData;
@@ -18,7 +20,9 @@ extern const char* const VtdKeyTable[kVtdKeyCount];
 class VtdFile {
  public:
   // The status of the last read or write, as every trace format keeps one.
-  enum Status : int32_t { StatusDone = 0, StatusLayout = 1, StatusIo = 2 };
+  static constexpr ReaderStatus StatusDone = ReaderDone;
+  static constexpr ReaderStatus StatusLayout = ReaderLayout;
+  static constexpr ReaderStatus StatusIo = ReaderIoFailed;
 
   VtdFile();
   ~VtdFile();
@@ -52,6 +56,10 @@ class VtdFile {
   char Value[kValueSize] = {};
 
  private:
+  // Read mode of TransferKey: takes the value of one key into the record.
+  int32_t ReadKeyValue(int32_t index, const char* value, ZeltoOtdrData& record);
+  // Write mode of TransferKey for a one-line key: its value text, false when none is written.
+  bool FormatKeyValue(int32_t index, ZeltoOtdrData& record, std::string& out);
   void ReadEventMarkers(ZeltoOtdrData& record);
   void ReadEventComments(ZeltoOtdrData& record);
   void ReadSectionIors(ZeltoOtdrData& record);
