@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "drawing/DspWave.h"
 #include "platform/Application.h"
@@ -34,6 +35,7 @@ void BuildTrace(ZeltoOtdrData& t) {
 }
 
 void DrawTrace(benchmark::State& state, bool rebuild) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // benchmarks run without a display unless told
   platform::Application::Ensure();
   ZeltoOtdrData trace;
   BuildTrace(trace);

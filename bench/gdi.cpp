@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Application.h"
@@ -27,6 +28,7 @@ std::vector<platform::Point> TracePoints() {
 }
 
 void BM_TracePolyline(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // benchmarks run without a display unless told
   platform::Application::Ensure();
   platform::Bitmap bmp(kWidth, kHeight);
   platform::ImageDc dc(bmp);
@@ -40,6 +42,7 @@ void BM_TracePolyline(benchmark::State& state) {
 BENCHMARK(BM_TracePolyline)->Unit(benchmark::kMicrosecond);
 
 void BM_TraceLineTo(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // benchmarks run without a display unless told
   platform::Application::Ensure();
   platform::Bitmap bmp(kWidth, kHeight);
   platform::ImageDc dc(bmp);
@@ -57,6 +60,7 @@ BENCHMARK(BM_TraceLineTo)->Unit(benchmark::kMicrosecond);
 
 // A BMP page's worth of text drawn one character per cell (64 x 20 cells of 10 x 20 pixels).
 void BM_CellTextPage(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // benchmarks run without a display unless told
   platform::Application::Ensure();
   platform::Bitmap bmp(640, 400);
   platform::ImageDc dc(bmp);

@@ -307,17 +307,28 @@ void DspWave::BuildPoints() {
   int64_t iLast = RoundToInt(Trace->DistanceToIndexExact(VirtualXToPosition(vw.right)));
   if (iFirst > iLast) std::swap(iFirst, iLast);
 
+  // The levels of samples [first, first + levels_.size()), converted in one run.
+  int32_t first = 0;
+  auto convert = [&](int64_t from, int64_t to) {
+    from = std::clamp<int64_t>(from, 0, n);
+    to = std::clamp<int64_t>(to, from, n);
+    first = static_cast<int32_t>(from);
+    levels_.resize(static_cast<size_t>(to - from));
+    Trace->LevelsFromRaw(samples + from, static_cast<int32_t>(to - from), levels_.data());
+  };
+
   if (viewWidth > iLast - iFirst) {
     // Fewer samples than columns: one point per sample, two beyond each edge included.
     const int64_t from = std::max<int64_t>(iFirst - 2, 0);
     const int64_t to = std::min<int64_t>(iLast + 1, n - 1);
+    convert(from, to + 1);
     const double base = reversed ? r - startOffset - s : startOffset - s;
     bool open = false;
     for (int64_t i = from; i <= to && count <= capacity; ++i) {
       const double position = reversed ? base - i * spacing : base + i * spacing;
       const int32_t x = ClampToShort(Truncate(position * w / r - vw.left));
       const int32_t index = static_cast<int32_t>(i);
-      const int32_t level = Trace->LevelFromRaw(samples[index]);
+      const int32_t level = levels_[static_cast<size_t>(index - first)];
       if (open && x == work[count - 1].x) {
         work[count - 1].Join(index, level);
       } else if (count < capacity) {
@@ -339,15 +350,36 @@ void DspWave::BuildPoints() {
       return Truncate(reversed ? (r - s) - k * r / w : s + k * r / w);
     };
     int32_t edge = indexOf(columnPosition(vw.left));
+    // The columns' edges move one way across the samples: the outer two bound every column.
+    const int32_t lastEdge = indexOf(columnPosition(vw.right));
+    convert(std::min(edge, lastEdge), std::max(edge, lastEdge));
     for (int64_t k = vw.left; k < vw.right && count < capacity; ++k) {
       const int32_t next = indexOf(columnPosition(k + 1));
       int32_t a = edge, b = next;
       if (reversed) std::swap(a, b);
       edge = next;
       if (a >= b) continue;
+      const int64_t end = int64_t{first} + static_cast<int64_t>(levels_.size());
+      if (a < first || b > end) convert(std::min<int64_t>(a, first), std::max<int64_t>(b, end));
+      const int32_t* levels = levels_.data() + (a - first);  // levels[0] is sample a's
       ColumnEntry& e = work[count++];
-      e.Open(static_cast<int32_t>(k - vw.left), a, Trace->LevelFromRaw(samples[a]));
-      for (int32_t i = a + 1; i < b; ++i) e.Join(i, Trace->LevelFromRaw(samples[i]));
+      e.Open(static_cast<int32_t>(k - vw.left), a, levels[0]);
+      // The highest and lowest of the column, the earlier sample on a tie.
+      int32_t highIndex = a, highLevel = levels[0], lowIndex = a, lowLevel = levels[0];
+      // A level above the highest cannot be below the lowest: the two tests stand apart, and
+      // the compiler makes them selects instead of branches on noisy samples.
+      for (int32_t i = a + 1; i < b; ++i) {
+        const int32_t level = levels[i - a];
+        const bool higher = level > highLevel, lower = level < lowLevel;
+        highIndex = higher ? i : highIndex;
+        highLevel = higher ? level : highLevel;
+        lowIndex = lower ? i : lowIndex;
+        lowLevel = lower ? level : lowLevel;
+      }
+      e.highIndex = highIndex;
+      e.highLevel = highLevel;
+      e.lowIndex = lowIndex;
+      e.lowLevel = lowLevel;
     }
   }
 

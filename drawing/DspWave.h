@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/gdi/DrawTypes.h"
@@ -104,4 +105,8 @@ class DspWave {
   int32_t Shift() const;      // shift of a reversed trace
   bool IsReversed() const;
   bool CanMap() const;        // a trace with a block and non-zero ranges
+
+  // The levels of the samples a build reads, each converted once; kept between builds so a
+  // build allocates nothing.
+  std::vector<int32_t> levels_;
 };

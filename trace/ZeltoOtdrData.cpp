@@ -258,12 +258,27 @@ int32_t ZeltoOtdrData::GetSampleCount() const {
   return Sampling ? std::min<int32_t>(Sampling->SampleCount, kMaxSamples) : 0;
 }
 
-int32_t ZeltoOtdrData::LevelFromRaw(int32_t raw) const {
-  const int64_t r = raw;
-  if (LevelEncoding == LevelEncodingDifference) return static_cast<int32_t>(std::max<int64_t>(r - kDifferenceZeroRaw, INT32_MIN));
-  if (raw == 0) return 0;
+namespace {
+
+inline int32_t LevelOfRaw(int64_t r, int32_t encoding, int32_t offset) {
+  if (encoding == LevelEncodingDifference) return static_cast<int32_t>(std::max<int64_t>(r - kDifferenceZeroRaw, INT32_MIN));
+  if (r == 0) return 0;
   // Any encoding but the difference reads as level above the offset.
-  return static_cast<int32_t>(std::clamp<int64_t>(r + LevelOffset, INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(std::clamp<int64_t>(r + offset, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t ZeltoOtdrData::LevelFromRaw(int32_t raw) const { return LevelOfRaw(raw, LevelEncoding, LevelOffset); }
+
+void ZeltoOtdrData::LevelsFromRaw(const uint16_t* raw, int32_t count, int32_t* out) const {
+  const int32_t encoding = LevelEncoding, offset = LevelOffset;
+  if (encoding != LevelEncodingDifference && offset <= INT32_MAX - 65535) {
+    // No level of this offset leaves the 32-bit range: a plain sum, which the compiler vectorises.
+    for (int32_t i = 0; i < count; ++i) out[i] = raw[i] == 0 ? 0 : raw[i] + offset;
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) out[i] = LevelOfRaw(raw[i], encoding, offset);
 }
 
 int32_t ZeltoOtdrData::RawFromLevel(int32_t level) const {

@@ -237,6 +237,8 @@ class ZeltoOtdrData : public OtdrFileData, public OtdrDataData {
   // (0 without a block); an index outside the samples reads as level 0 and stores nothing.
   int32_t GetSampleCount() const;
   int32_t LevelFromRaw(int32_t raw) const;
+  // LevelFromRaw of each of count raw samples, for a run drawn or searched at once.
+  void LevelsFromRaw(const uint16_t* raw, int32_t count, int32_t* out) const;
   int32_t RawFromLevel(int32_t level) const;
   int32_t GetLevel(int32_t index) const;
   // Returns the raw value stored, 0 when the index is outside the samples.

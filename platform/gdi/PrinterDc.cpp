@@ -59,6 +59,9 @@ struct PrinterDc::Impl {
   DeviceCaps page;
   QTransform base;
   double baseScale = 1;
+  // The clip last given to the painter (all the device when not clipped).
+  bool clipped = false;
+  QRect clip;
 };
 
 PrinterDc::PrinterDc() : impl_(std::make_unique<Impl>()) {}
@@ -144,17 +147,24 @@ DeviceCaps PrinterDc::GetDeviceCaps() const {
 }
 
 // Shapes are drawn in device units: the world transform is reset and the clip applied.
+// Only what changed is set: every change makes a PDF page write its graphics state again.
 void PrinterDc::Prepare() {
   QPainter& p = impl_->painter;
-  p.setTransform(impl_->base);
+  if (p.transform() != impl_->base) p.setTransform(impl_->base);
   if (IsClipped()) {
     Rect c = DeviceClip();
-    p.setClipRect(QRect(c.left, c.top, c.right - c.left, c.bottom - c.top));
-  } else {
+    const QRect clip(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    if (!impl_->clipped || impl_->clip != clip) p.setClipRect(clip);
+    impl_->clipped = true;
+    impl_->clip = clip;
+  } else if (impl_->clipped) {
     p.setClipping(false);
+    impl_->clipped = false;
   }
-  p.setBackgroundMode(GetBackMode() == BackMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-  p.setBackground(ToQColor(BackColour()));
+  const Qt::BGMode mode = GetBackMode() == BackMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode;
+  if (p.backgroundMode() != mode) p.setBackgroundMode(mode);
+  const QColor background = ToQColor(BackColour());
+  if (p.background() != QBrush(background)) p.setBackground(background);
 }
 
 void PrinterDc::ApplyPen() {
@@ -293,7 +303,6 @@ void PrinterDc::TextOut(Point p, const char* text, int32_t length) {
   Prepare();
   QPainter& painter = impl_->painter;
   DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
-  painter.resetTransform();
 }
 
 }  // namespace platform

@@ -74,6 +74,23 @@ TEST(ZeltoOtdrData, LevelEncodings) {
   EXPECT_EQ(t.LevelFromRaw(5), 5);
 }
 
+TEST(ZeltoOtdrData, RunOfLevelsMatchesEachLevel) {
+  const uint16_t kRaw[] = {0, 1, 2, 12041, 20726, 20727, 20728, 40000, 65534, 65535, 0, 7};
+  const int32_t kCount = static_cast<int32_t>(std::size(kRaw));
+  const int32_t kOffsets[] = {12041, 0, -12041, INT32_MAX, INT32_MIN};
+  for (const int32_t encoding : {LevelEncodingPlain0, LevelEncodingPlain, LevelEncodingDifference}) {
+    for (const int32_t offset : kOffsets) {
+      ZeltoOtdrData t;
+      t.LevelEncoding = encoding;
+      t.LevelOffset = offset;
+      int32_t levels[std::size(kRaw)] = {};
+      t.LevelsFromRaw(kRaw, kCount, levels);
+      for (int32_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(levels[i], t.LevelFromRaw(kRaw[i])) << encoding << " offset " << offset << " raw " << kRaw[i];
+    }
+  }
+}
+
 TEST(ZeltoOtdrData, LevelAccessChecksTheIndex) {
   ZeltoOtdrData t;
   FillSamples(t, 10, [](int32_t i) { return static_cast<uint16_t>(100 + i); });

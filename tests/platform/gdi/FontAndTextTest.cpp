@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +12,7 @@
 #include "platform/gdi/FontMapper.h"
 #include "platform/gdi/ImageDc.h"
 #include "platform/gdi/ScreenMetrics.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -145,6 +150,68 @@ TEST(GdiText, TransparentTextLeavesTheBackgroundAndOpaqueFillsIt) {
   dc.TextOut({2, 2}, "  ", 2);
   EXPECT_EQ(bmp.PixelAt(2, 2), kRed);
   EXPECT_EQ(bmp.PixelAt(2 + dc.GetTextExtent("  ", 2).cx, 2), kWhite);
+}
+
+// The text as drawn by measuring it and then drawing it, each on its own: what the device context's
+// text must look like, however it comes by the width.
+void DrawMeasuredThenDrawn(QImage& image, const FontSpec& spec, platform::Point at, uint32_t align, bool opaque,
+                           const char* cp932) {
+  const platform::RealisedFont& font = platform::RealiseFont(spec);
+  const QString s = QString::fromStdString(platform::Cp932ToUtf8(cp932));
+  const int width = QFontMetrics(font.font).horizontalAdvance(s);
+  int left = 0, top = 0;
+  if ((align & platform::kAlignHorizontalMask) == platform::kAlignRight) left = -width;
+  if ((align & platform::kAlignHorizontalMask) == platform::kAlignCenter) left = -width / 2;
+  if ((align & platform::kAlignVerticalMask) == platform::kAlignBaseline) top = -font.metrics.ascent;
+  if ((align & platform::kAlignVerticalMask) == platform::kAlignBottom) top = -font.metrics.height;
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  QTransform t;
+  t.translate(at.x + left, at.y + top);
+  painter.setTransform(t);
+  if (opaque) painter.fillRect(QRect(0, 0, width, font.metrics.height), QColor(255, 0, 0));
+  painter.setFont(font.font);
+  painter.setPen(QColor(0, 0, 0));
+  painter.drawText(QPoint(0, font.metrics.ascent), s);
+}
+
+TEST(GdiText, TextDrawsTheSamePixelsAsMeasuringAndDrawingApart) {
+  const FontSpec kFonts[] = {CellFont(20, 10), CellFont(16, 8, platform::kVariablePitch | platform::kFamilySwiss),
+                             CellFont(24, 12, platform::kFixedPitch | platform::kFamilyRoman),
+                             CellFont(13, 6, platform::kVariablePitch, platform::kAnsiCharset)};
+  const char* const kTexts[] = {"0.12", "-45.67", "AVG'NG", "W", "  12  ",
+                                "\x93\xFA\x96\x7B\x8C\xEA",    // 日本語
+                                "\xB1\xB2\xB3 km",             // ｱｲｳ km
+                                "\x83\x52\x83\x41 No.1"};     // コア No.1
+  const uint32_t kAligns[] = {platform::kAlignLeft | platform::kAlignTop, platform::kAlignCenter | platform::kAlignBaseline,
+                              platform::kAlignRight | platform::kAlignBottom};
+  for (const FontSpec& font : kFonts) {
+    for (const bool opaque : {false, true}) {
+      for (const uint32_t align : kAligns) {
+        for (const char* text : kTexts) {
+          Bitmap bmp(240, 80);
+          ImageDc dc(bmp);
+          dc.SelectFont(font);
+          dc.SetBackColour(kRed);
+          dc.SetBackMode(opaque ? BackMode::Opaque : BackMode::Transparent);
+          dc.SetTextAlign(align);
+          // Twice over one place: the second draw finds the width already known.
+          for (int pass = 0; pass < 2; ++pass) dc.TextOut({120, 40}, text, -1);
+          QImage expected(240, 80, bmp.Image().format());
+          expected.fill(QColor(255, 255, 255));
+          for (int pass = 0; pass < 2; ++pass) DrawMeasuredThenDrawn(expected, font, {120, 40}, align, opaque, text);
+          ASSERT_FALSE(Ink(bmp).empty()) << text;
+          EXPECT_TRUE(bmp.Image() == expected) << text << " height " << font.height << " opaque " << opaque
+                                                << " align " << align;
+          const std::string utf8 = platform::Cp932ToUtf8(text);
+          EXPECT_EQ(dc.GetTextExtent(text, -1).cx,
+                    QFontMetrics(platform::RealiseFont(font).font).horizontalAdvance(QString::fromStdString(utf8)))
+              << text;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

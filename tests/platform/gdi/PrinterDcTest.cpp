@@ -124,6 +124,36 @@ TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
   EXPECT_LE(thickness(400), 8);
 }
 
+// The painter keeps its state from one shape to the next: a changed, dropped and re-given clip
+// and a scaled text between fills must each still reach the page.
+TEST(PrinterDc, ClipChangesAndTextsBetweenShapesReachThePage) {
+  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  TempDir dir;
+  const std::string pdf = dir.File("clips.pdf");
+  auto dc = PrinterDc::CreatePdf(pdf.c_str(), "clips");
+  MapPage(*dc);
+  dc->SelectFont(PageFont());
+  const Brush black{BrushStyle::Solid, Colour(0, 0, 0)};
+  const platform::Rect page{0, 0, 800, 1131};
+  dc->SetClipRect({0, 0, 400, 565});        // top left
+  dc->FillRect(page, black);
+  dc->TextOut({500, 800}, "A", 1);          // a scaled text: the fills after it are in device units again
+  dc->SetClipRect({400, 565, 800, 1131});   // bottom right
+  dc->FillRect(page, black);
+  dc->ResetClip();
+  dc->FillRect({600, 100, 700, 200}, black);  // in the top right, unclipped
+  dc->SetClipRect({0, 0, 400, 565});        // the first clip again, after none
+  dc->FillRect({0, 900, 100, 1000}, black);   // outside it: nothing
+  ASSERT_TRUE(dc->EndDocument());
+  const testing_support::GreyImage g = Render(pdf, 30);
+  ASSERT_TRUE(g.Ok());
+  auto dark = [&](int x, int y) { return g.At(x * g.w / 800, y * g.h / 1131) < 128; };
+  struct Probe { int x, y; bool dark; };
+  const Probe kProbes[] = {{200, 280, true},  {600, 850, true},  {650, 150, true},  {750, 400, false},
+                           {200, 850, false}, {50, 950, false},  {390, 555, true},  {410, 575, true}};
+  for (const Probe& p : kProbes) EXPECT_EQ(dark(p.x, p.y), p.dark) << p.x << "," << p.y;
+}
+
 TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
   if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
   TempDir dir;
