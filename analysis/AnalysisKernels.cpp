@@ -39,6 +39,13 @@ const PowerTables& Tables() {
   return tables;
 }
 
+inline uint64_t PowerOf(const PowerTables& t, uint16_t s) {
+  const PowerEntry lo = t.low[s & 0xFF], hi = t.high[s >> 8];
+  const uint64_t m = uint64_t{lo.mantissa} * hi.mantissa;
+  const int e = lo.exponent + hi.exponent;
+  return e >= 0 ? m << e : m >> -e;
+}
+
 int64_t SumRange(int64_t a, int64_t b, Samples s) {  // a <= b; outside reads are 0
   int64_t lo = std::max<int64_t>(a, 0);
   int64_t hi = std::min<int64_t>(b, int64_t{s.count} - 1);
@@ -67,13 +74,7 @@ FixedDivisor::FixedDivisor(int32_t divisor) {
 const PowerEntry* LowBytePowerTable() { return Tables().low; }
 const PowerEntry* HighBytePowerTable() { return Tables().high; }
 
-uint64_t SamplePower(uint16_t s) {
-  const PowerEntry& lo = Tables().low[s & 0xFF];
-  const PowerEntry& hi = Tables().high[s >> 8];
-  uint64_t m = uint64_t{lo.mantissa} * hi.mantissa;
-  int e = lo.exponent + hi.exponent;
-  return e >= 0 ? m << e : m >> -e;
-}
+uint64_t SamplePower(uint16_t s) { return PowerOf(Tables(), s); }
 
 int32_t ClampResult(double x) {
   if (std::isnan(x)) return kResultLimit;
@@ -106,14 +107,17 @@ LeastSquaresSums SumLeastSquares(int32_t firstX, int32_t n, int32_t step, Sample
     sums.n = points;
     sums.sx = sumTo(b) - (a > 0 ? sumTo(a - 1) : 0);
     sums.sxx = squaresTo(b) - (a > 0 ? squaresTo(a - 1) : 0);
-    const uint16_t* y = s.data;
-    int64_t sy = 0, sxy = 0;
-    for (int64_t x = a; x <= b; ++x) {
-      sy += y[x];
-      sxy += x * y[x];
+    // sum x y = a sum y + sum (x - a) y, whose terms are unsigned 32 x 16-bit products: the
+    // loop vectorises. Both sums are exact integers, as before.
+    const uint16_t* y = s.data + a;
+    const auto count = static_cast<uint32_t>(points);
+    uint64_t sy = 0, sdy = 0;
+    for (uint32_t d = 0; d < count; ++d) {
+      sy += y[d];
+      sdy += uint64_t{d} * y[d];
     }
-    sums.sy = sy;
-    sums.sxy = sxy;
+    sums.sy = static_cast<int64_t>(sy);
+    sums.sxy = a * sums.sy + static_cast<int64_t>(sdy);
     return sums;
   }
   for (int64_t k = 0; k < points; ++k) {
@@ -166,9 +170,12 @@ bool FitLineByMethod(bool twoPoint, int32_t a, int32_t b, Samples s, LineFit& ou
 }
 
 PowerSum80 SumReturnLoss(int32_t first, int32_t n, Samples s) {
-  unsigned __int128 sum = 0;
+  // A term is below 10^13.11 < 2^44 and there are at most 2^17 of them: 64 bits hold the sum.
+  uint64_t sum = 0;
   int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  for (int64_t k = 0; k < points; ++k) sum += SamplePower(s[int64_t{first} + k]);
+  // The tables are fetched once for the whole range, not at every sample.
+  const PowerTables& t = Tables();
+  for (int64_t k = 0; k < points; ++k) sum += PowerOf(t, s[int64_t{first} + k]);
   PowerSum80 out;
   out.low = static_cast<uint16_t>(sum);
   out.middle = static_cast<uint16_t>(sum >> 16);
