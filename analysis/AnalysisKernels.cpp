@@ -199,12 +199,21 @@ int64_t SumAbsResiduals(uint32_t a, int32_t b, int32_t firstX, int32_t n, int32_
 void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::span<uint16_t> destination) {
   int64_t first = std::max<int64_t>(start, 0);
   int64_t last = std::min<int64_t>(end, static_cast<int64_t>(destination.size()) - 1);
+  if (first > last) return;
+  // q = floor((i - start) c / 10000), walked along with its remainder instead of divided out
+  // at every sample: the numerator grows by c from one sample to the next.
+  auto floorDiv = [](int64_t a) { return a >= 0 ? a / 10000 : -((-a + 9999) / 10000); };
+  const int64_t step = floorDiv(c), stepRest = int64_t{c} - step * 10000;  // 0 <= stepRest < 10000
+  int64_t q = floorDiv((first - start) * int64_t{c});
+  int64_t rest = (first - start) * int64_t{c} - q * 10000;  // 0 <= rest < 10000
   for (int64_t i = first; i <= last; ++i) {
-    int64_t q = (i - start) * c;
-    q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);  // floor
     int64_t v = int64_t{i < source.count ? source.data[i] : uint16_t{0}} + q;
     bool fits = q >= 0 && q <= 65535 && v >= 0 && v <= 65535;
     destination[static_cast<size_t>(i)] = fits ? static_cast<uint16_t>(v) : uint16_t{65000};
+    rest += stepRest;
+    const int64_t carry = rest >= 10000;
+    q += step + carry;
+    rest -= carry * 10000;
   }
 }
 
