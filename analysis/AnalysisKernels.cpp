@@ -107,17 +107,14 @@ LeastSquaresSums SumLeastSquares(int32_t firstX, int32_t n, int32_t step, Sample
     sums.n = points;
     sums.sx = sumTo(b) - (a > 0 ? sumTo(a - 1) : 0);
     sums.sxx = squaresTo(b) - (a > 0 ? squaresTo(a - 1) : 0);
-    // sum x y = a sum y + sum (x - a) y, whose terms are unsigned 32 x 16-bit products: the
-    // loop vectorises. Both sums are exact integers, as before.
-    const uint16_t* y = s.data + a;
-    const auto count = static_cast<uint32_t>(points);
-    uint64_t sy = 0, sdy = 0;
-    for (uint32_t d = 0; d < count; ++d) {
-      sy += y[d];
-      sdy += uint64_t{d} * y[d];
+    const uint16_t* y = s.data;
+    int64_t sy = 0, sxy = 0;
+    for (int64_t x = a; x <= b; ++x) {
+      sy += y[x];
+      sxy += x * y[x];
     }
-    sums.sy = static_cast<int64_t>(sy);
-    sums.sxy = a * sums.sy + static_cast<int64_t>(sdy);
+    sums.sy = sy;
+    sums.sxy = sxy;
     return sums;
   }
   for (int64_t k = 0; k < points; ++k) {
