@@ -791,22 +791,15 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
   std::vector<Middle> middles(static_cast<size_t>(stride));
   for (int32_t o = 0; o < n - d; o += step) {
     Middle& m = middles[static_cast<size_t>(o % stride)];
-    // The offset's values, gathered from their strided places once they are needed: the scans
-    // for the median's next place then read them side by side.
-    uint16_t* const values = work.sortBuffer;
-    bool gathered = false;
-    auto gather = [&] {
-      if (!gathered)
-        for (int32_t k = 0; k < count; ++k) values[k] = magnitude(o + int64_t{k} * stride);
-      gathered = true;
-    };
+    auto at = [&](int32_t k) { return magnitude(o + int64_t{k} * stride); };
     auto countEqual = [&](uint16_t value) {
       int32_t e = 0;
-      for (int32_t k = 0; k < count; ++k) e += static_cast<int32_t>(values[k] == value);
+      for (int32_t k = 0; k < count; ++k) e += static_cast<int32_t>(at(k) == value);
       return e;
     };
     if (o < period || shift >= count) {
-      gather();  // the counts below need only the values, not their order
+      uint16_t* values = work.sortBuffer;
+      for (int32_t k = 0; k < count; ++k) values[k] = at(k);
       std::nth_element(values, values + rank, values + count);
       m.value = values[rank];
       m.below = 0;
@@ -820,10 +813,9 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
         m.equal += static_cast<int32_t>(in == m.value) - static_cast<int32_t>(out == m.value);
       }
       while (m.below > rank) {  // the median is the largest value below the last one
-        gather();
         uint16_t next = 0;
         for (int32_t k = 0; k < count; ++k) {
-          const uint16_t v = values[k];
+          const uint16_t v = at(k);
           next = v < m.value && v > next ? v : next;
         }
         m.equal = countEqual(next);
@@ -831,10 +823,9 @@ void BuildNoiseThreshold(int32_t n, int32_t w, int32_t approximationApplied, con
         m.value = next;
       }
       while (m.below + m.equal <= rank) {  // the smallest value above the last one
-        gather();
         uint16_t next = 65535;
         for (int32_t k = 0; k < count; ++k) {
-          const uint16_t v = values[k];
+          const uint16_t v = at(k);
           next = v > m.value && v < next ? v : next;
         }
         m.below += m.equal;
