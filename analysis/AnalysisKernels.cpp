@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +40,13 @@ const PowerTables& Tables() {
   return tables;
 }
 
+inline uint64_t PowerOf(const PowerTables& t, uint16_t s) {
+  const PowerEntry lo = t.low[s & 0xFF], hi = t.high[s >> 8];
+  const uint64_t m = uint64_t{lo.mantissa} * hi.mantissa;
+  const int e = lo.exponent + hi.exponent;
+  return e >= 0 ? m << e : m >> -e;
+}
+
 int64_t SumRange(int64_t a, int64_t b, Samples s) {  // a <= b; outside reads are 0
   int64_t lo = std::max<int64_t>(a, 0);
   int64_t hi = std::min<int64_t>(b, int64_t{s.count} - 1);
@@ -67,13 +75,7 @@ FixedDivisor::FixedDivisor(int32_t divisor) {
 const PowerEntry* LowBytePowerTable() { return Tables().low; }
 const PowerEntry* HighBytePowerTable() { return Tables().high; }
 
-uint64_t SamplePower(uint16_t s) {
-  const PowerEntry& lo = Tables().low[s & 0xFF];
-  const PowerEntry& hi = Tables().high[s >> 8];
-  uint64_t m = uint64_t{lo.mantissa} * hi.mantissa;
-  int e = lo.exponent + hi.exponent;
-  return e >= 0 ? m << e : m >> -e;
-}
+uint64_t SamplePower(uint16_t s) { return PowerOf(Tables(), s); }
 
 int32_t ClampResult(double x) {
   if (std::isnan(x)) return kResultLimit;
@@ -166,9 +168,12 @@ bool FitLineByMethod(bool twoPoint, int32_t a, int32_t b, Samples s, LineFit& ou
 }
 
 PowerSum80 SumReturnLoss(int32_t first, int32_t n, Samples s) {
-  unsigned __int128 sum = 0;
+  // A term is below 10^13.11 < 2^44 and there are at most 2^17 of them: 64 bits hold the sum.
+  uint64_t sum = 0;
   int64_t points = std::min<int64_t>(std::max(n, 0), kMaxLoopPoints);
-  for (int64_t k = 0; k < points; ++k) sum += SamplePower(s[int64_t{first} + k]);
+  // The tables are fetched once for the whole range, not at every sample.
+  const PowerTables& t = Tables();
+  for (int64_t k = 0; k < points; ++k) sum += PowerOf(t, s[int64_t{first} + k]);
   PowerSum80 out;
   out.low = static_cast<uint16_t>(sum);
   out.middle = static_cast<uint16_t>(sum >> 16);
@@ -192,12 +197,21 @@ int64_t SumAbsResiduals(uint32_t a, int32_t b, int32_t firstX, int32_t n, int32_
 void AddRampCopy(int32_t start, int32_t end, int32_t c, Samples source, std::span<uint16_t> destination) {
   int64_t first = std::max<int64_t>(start, 0);
   int64_t last = std::min<int64_t>(end, static_cast<int64_t>(destination.size()) - 1);
+  if (first > last) return;
+  // q = floor((i - start) c / 10000), walked along with its remainder instead of divided out
+  // at every sample: the numerator grows by c from one sample to the next.
+  auto floorDiv = [](int64_t a) { return a >= 0 ? a / 10000 : -((-a + 9999) / 10000); };
+  const int64_t step = floorDiv(c), stepRest = int64_t{c} - step * 10000;  // 0 <= stepRest < 10000
+  int64_t q = floorDiv((first - start) * int64_t{c});
+  int64_t rest = (first - start) * int64_t{c} - q * 10000;  // 0 <= rest < 10000
   for (int64_t i = first; i <= last; ++i) {
-    int64_t q = (i - start) * c;
-    q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);  // floor
     int64_t v = int64_t{i < source.count ? source.data[i] : uint16_t{0}} + q;
     bool fits = q >= 0 && q <= 65535 && v >= 0 && v <= 65535;
     destination[static_cast<size_t>(i)] = fits ? static_cast<uint16_t>(v) : uint16_t{65000};
+    rest += stepRest;
+    const int64_t carry = rest >= 10000;
+    q += step + carry;
+    rest -= carry * 10000;
   }
 }
 
@@ -295,6 +309,55 @@ void RemoveBaseline(int32_t start, int32_t end, int32_t limit, std::span<int16_t
   for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - mean);
 }
 
+namespace {
+
+// Blocks of 16-bit values short enough that their sums stay in 32 bits: a block is taken four
+// values at a time in 32-bit lanes (vector types of the compiler), the rest one by one.
+constexpr int64_t kSumBlock = int64_t{1} << 15;
+using Lanes = int32_t __attribute__((vector_size(16)));
+using UnsignedLanes = uint32_t __attribute__((vector_size(16)));
+using ShortLanes = int16_t __attribute__((vector_size(8)));
+constexpr int64_t kLanes = 4;
+
+Lanes LoadLanes(const int16_t* p) {
+  ShortLanes s;
+  std::memcpy(&s, p, sizeof s);
+  return __builtin_convertvector(s, Lanes);
+}
+void StoreLanes(int16_t* p, Lanes x) {
+  const ShortLanes s = __builtin_convertvector(x, ShortLanes);
+  std::memcpy(p, &s, sizeof s);
+}
+int64_t LaneSum(Lanes x) {
+  int64_t sum = 0;
+  for (int64_t k = 0; k < kLanes; ++k) sum += x[k];
+  return sum;
+}
+int32_t ClampShort32(int32_t x) { return x < -32768 ? -32768 : x > 32767 ? 32767 : x; }
+Lanes ClampShortLanes(Lanes x) {
+  const Lanes low = x < -32768, high = x > 32767;  // all ones where true
+  return (x & ~low & ~high) | ((Lanes{} - 32768) & low) | ((Lanes{} + 32767) & high);
+}
+
+// The small values of SmallValues, four at a time: their sum and count in lanes.
+struct SmallLanes {
+  UnsignedLanes bias, span;
+  Lanes sum{}, count{};
+  explicit SmallLanes(const SmallValues& s) : bias(UnsignedLanes{} + (s.limit - 1)), span(UnsignedLanes{} + s.span) {}
+  Lanes Take(Lanes x) {
+    const Lanes small = reinterpret_cast<Lanes>(reinterpret_cast<UnsignedLanes>(x) + bias < span);
+    sum += x & small;
+    count -= small;
+    return small;
+  }
+  void AddTo(SmallValues& s) const {
+    s.sum += LaneSum(sum);
+    s.count += LaneSum(count);
+  }
+};
+
+}  // namespace
+
 bool RemoveBaselineTwice(int32_t start, int32_t end, int32_t largest, int32_t firstLimit, int32_t secondLimit,
                          std::span<int16_t> values) {
   const int64_t first = std::max<int64_t>(start, 0);
@@ -303,23 +366,50 @@ bool RemoveBaselineTwice(int32_t start, int32_t end, int32_t largest, int32_t fi
   SmallValues one(firstLimit), two(secondLimit);
   // The values beyond -largest..largest are looked for in the same pass, each with one unsigned
   // comparison and no early way out.
-  const int64_t reach = std::clamp<int64_t>(largest, 0, 65536);
-  bool beyond = false;
-  for (int64_t i = first; i < stop; ++i) {
-    one.Take(v[i]);
-    beyond |= static_cast<uint32_t>(v[i] + reach) > static_cast<uint32_t>(2 * reach);
+  const auto reach = static_cast<int32_t>(std::clamp<int64_t>(largest, 0, 65536));
+  const auto span = static_cast<uint32_t>(2 * reach);
+  Lanes beyondLanes{};
+  uint32_t beyond = 0;
+  for (int64_t block = first; block < stop; block += kSumBlock) {
+    const int64_t blockEnd = std::min(stop, block + kSumBlock);
+    SmallLanes lanes(one);
+    int64_t i = block;
+    for (; i + kLanes <= blockEnd; i += kLanes) {
+      const Lanes x = LoadLanes(v + i);
+      lanes.Take(x);
+      beyondLanes |= reinterpret_cast<Lanes>(reinterpret_cast<UnsignedLanes>(x + reach) > span);
+    }
+    lanes.AddTo(one);
+    for (; i < blockEnd; ++i) {
+      one.Take(v[i]);
+      beyond |= static_cast<uint32_t>(v[i] + reach) > span;
+    }
   }
-  if (beyond) return false;
-  // The first mean comes off while the second removal counts its small values.
-  const int64_t mean = one.Mean(start, end);
-  for (int64_t i = first; i < stop; ++i) {
-    const int16_t x = ClampShort(v[i] - mean);
-    v[i] = x;
-    two.Take(x);
+  if (beyond || LaneSum(beyondLanes) != 0) return false;
+  // The first mean comes off while the second removal counts its small values. The mean of
+  // 16-bit values is one itself.
+  const auto mean = static_cast<int32_t>(one.Mean(start, end));
+  for (int64_t block = first; block < stop; block += kSumBlock) {
+    const int64_t blockEnd = std::min(stop, block + kSumBlock);
+    SmallLanes lanes(two);
+    int64_t i = block;
+    for (; i + kLanes <= blockEnd; i += kLanes) {
+      const Lanes x = ClampShortLanes(LoadLanes(v + i) - mean);
+      StoreLanes(v + i, x);
+      lanes.Take(x);
+    }
+    lanes.AddTo(two);
+    for (; i < blockEnd; ++i) {
+      const int32_t x = ClampShort32(v[i] - mean);
+      v[i] = static_cast<int16_t>(x);
+      two.Take(x);
+    }
   }
-  const int64_t second = two.Mean(start, end);
+  const auto second = static_cast<int32_t>(two.Mean(start, end));
   if (second == 0) return true;
-  for (int64_t i = first; i < stop; ++i) v[i] = ClampShort(v[i] - second);
+  int64_t i = first;
+  for (; i + kLanes <= stop; i += kLanes) StoreLanes(v + i, ClampShortLanes(LoadLanes(v + i) - second));
+  for (; i < stop; ++i) v[i] = static_cast<int16_t>(ClampShort32(v[i] - second));
   return true;
 }
 

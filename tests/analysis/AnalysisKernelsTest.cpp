@@ -275,3 +275,28 @@ TEST(Ramps, AddAndRemoveSaturate) {
   AddRampCopy(1, 4, 25000, src, dst);  // + floor((i - 1) x 2.5)
   EXPECT_EQ(dst, (std::vector<uint16_t>{1, 10, 12, 65000, 17}));
 }
+
+// The ramp is walked along, not divided out per sample: every sample must still get
+// floor((i - start) c / 10000), for falling ramps, starts before the samples and ends past them.
+TEST(Ramps, AddRampCopyMatchesTheFloorAtEverySample) {
+  std::vector<uint16_t> src(700);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint16_t>(i * 7919 % 65536);
+  struct Case { int32_t start, end, c; };
+  const Case kCases[] = {{0, 699, 1}, {5, 650, 9999}, {5, 650, 10000}, {5, 650, 10001}, {0, 699, 123457},
+                         {-37, 400, 3333}, {10, 900, 77}, {3, 500, -1}, {3, 500, -9999}, {3, 500, -10001},
+                         {-5, 300, -250}, {0, 699, 0}, {0, 699, 5000}, {2, 699, 2500}, {-3, 699, -7500}, {100, 90, 5000}, {0, 699, 2000000000}, {-20, 699, -2000000000}};
+  for (const Case& k : kCases) {
+    std::vector<uint16_t> got(600, 7);
+    AddRampCopy(k.start, k.end, k.c, src, got);
+    for (int64_t i = 0; i < 600; ++i) {
+      uint16_t want = 7;
+      if (i >= k.start && i <= k.end) {
+        int64_t q = (i - k.start) * int64_t{k.c};
+        q = q >= 0 ? q / 10000 : -((-q + 9999) / 10000);
+        const int64_t v = int64_t{i < 700 ? src[static_cast<size_t>(i)] : uint16_t{0}} + q;
+        want = q >= 0 && q <= 65535 && v >= 0 && v <= 65535 ? static_cast<uint16_t>(v) : uint16_t{65000};
+      }
+      ASSERT_EQ(got[static_cast<size_t>(i)], want) << k.start << " " << k.end << " " << k.c << " at " << i;
+    }
+  }
+}

@@ -216,6 +216,20 @@ TEST(KernelReference, WindowDifferenceAndBaselineMatchThePlainSums) {
   }
 }
 
+// The removals sum in blocks: over many more values than a block, with sums of large values
+// that leave 32 bits, they still agree with the plain sums.
+TEST(KernelReference, BaselineRemovalOverLongRunsOfLargeValues) {
+  for (int16_t level : {int16_t{32767}, int16_t{-32768}, int16_t{-123}}) {
+    std::vector<int16_t> got(300001, level);
+    for (size_t i = 0; i < got.size(); i += 7) got[i] = static_cast<int16_t>(level / 3);
+    std::vector<int16_t> want = got;
+    ReferenceRemoveBaseline(3, 300001, 40000, want);
+    ReferenceRemoveBaseline(3, 300001, 20000, want);
+    ASSERT_TRUE(RemoveBaselineTwice(3, 300001, 40000, 40000, 20000, got)) << level;
+    ASSERT_EQ(got, want) << level;
+  }
+}
+
 TEST(KernelReference, NoiseThresholdMatchesSelectingEachMedianAfresh) {
   struct Size {
     int32_t n, w;

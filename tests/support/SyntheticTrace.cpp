@@ -131,3 +131,41 @@ void BuildSyntheticTrace(const SyntheticTraceSetup& setup, ZeltoOtdrData& trace)
   trace.FileType = setup.FileType;
   trace.Ior = static_cast<int32_t>(std::lround(setup.Ior * 1e6));
 }
+
+std::vector<uint16_t> MakePulseAveragedSamples() {
+  const int n = 20000, w = 100;
+  std::vector<double> ideal(n);
+  double level = 30000;
+  for (int i = 0; i < n; ++i) {
+    level -= 0.35;
+    double v = i < 15000 ? level : 3000;
+    if (i == 4000) level -= 500;
+    if (i == 7000 || i == 12000) {
+      level -= 300;
+      v += 4000.0 * w;
+    }
+    if (i == 10000) level -= 1000;
+    if (i == 15000) v += 20000.0 * w;
+    ideal[i] = v;
+  }
+  std::vector<uint16_t> s(n);
+  unsigned state = 1;
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    sum += ideal[i];
+    if (i >= w) sum -= ideal[i - w];
+    state = state * 1664525u + 1013904223u;
+    const double mean = sum / std::min(i + 1, w);
+    const double noise = ((state >> 16) / 65536.0 - 0.5) * (mean < 10000 ? 600 : 40);
+    s[i] = static_cast<uint16_t>(std::clamp(i < 150 ? 45000 - 50.0 * i : mean + noise, 0.0, 65535.0));
+  }
+  return s;
+}
+
+void BuildPulseAveragedTrace(ZeltoOtdrData& trace) {
+  const std::vector<uint16_t> s = MakePulseAveragedSamples();
+  trace.FileType = 1;
+  trace.Header->NumberOfData = static_cast<uint16_t>(s.size());
+  trace.Sampling->SampleCount = static_cast<uint16_t>(s.size());
+  std::copy(s.begin(), s.end(), trace.Samples);
+}

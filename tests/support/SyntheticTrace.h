@@ -61,6 +61,13 @@ std::vector<uint16_t> MakeSyntheticSamples(const SyntheticTraceSetup& setup);
 // Fills trace's header (defaults plus the setup's conditions and masks), sampling and samples,
 // empties its event tables and sets its file type and IOR.
 void BuildSyntheticTrace(const SyntheticTraceSetup& setup, ZeltoOtdrData& trace);
+// A 20000-sample *.TRB-style trace in raw counts, 1 m per sample and a 100-sample pulse, as a
+// running mean over the pulse of an ideal one: a launch ramp, a 500 step at 4000, reflections
+// with a 300 loss at 7000 and 12000, a 1000 step at 10000, the fibre end at 15000 and a noisy
+// floor behind it.
+std::vector<uint16_t> MakePulseAveragedSamples();
+// Those samples as a *.TRB record (default header, file type 1).
+void BuildPulseAveragedTrace(ZeltoOtdrData& trace);
 
 // The pulse width in samples (what the engine calls A).
 int32_t PulseSamples(const SyntheticTraceSetup& setup);
