@@ -5,7 +5,7 @@
 // (VTD, SOR) or byte by byte from the layout (the instrument formats, whose writers only
 // rewrite a file they have read).
 //
-// Target: load plus search under 1 ms of CPU, a 2000-trace batch under 2 s.
+// Target: load plus search at most 0.5 ms of CPU, a 2000-trace batch under 2 s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -217,7 +217,10 @@ std::vector<Trace> CorpusTraces() {
   for (const std::string folder : {"sor", "tra", "vtd", "kx45", "noext", "wav", "master_markers", "report_calc",
                                    "trace_block", "event_entries", "search_a"}) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(root / folder)) files.push_back(entry.path());
+    // Inputs that fuzzing found later (regress_*) have their own tests; they stay out of the
+    // recorded set, so a new finding does not mean new figures.
+    for (const auto& entry : fs::directory_iterator(root / folder))
+      if (entry.path().filename().string().rfind("regress_", 0) != 0) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
       const std::vector<uint8_t> bytes = ReadBytes(file);
