@@ -692,8 +692,23 @@ int32_t TraFile::RebuildImage(ZeltoOtdrData& record, const TraFileContext& conte
 }
 
 int32_t TraFile::RelabelImage(ZeltoOtdrData& record, const char* label) {
+  // An image without the block the reader takes the label from would keep reading with its
+  // old label: such a relabel is refused, the record and its image left as they were.
+  if (!HasLabelBlock(record.RawImage)) return 0;
+  char before[sizeof record.Label];
+  std::memcpy(before, record.Label, sizeof before);
   record.SetLabel(label ? label : "");
-  return Rebuild(record, TraFileContext{}, true);
+  if (Rebuild(record, TraFileContext{}, true)) return 1;
+  std::memcpy(record.Label, before, sizeof before);
+  return 0;
+}
+
+bool TraFile::HasLabelBlock(const std::vector<uint8_t>& image) const {
+  BlockHeader h;
+  for (size_t offset = 0; BlockAt(image.data(), image.size(), offset, h);
+       offset += kBlockHeaderSize + static_cast<size_t>(h.Length))
+    if (h.Id == 0) return true;
+  return false;
 }
 
 int32_t TraFile::Rebuild(ZeltoOtdrData& record, const TraFileContext& context, bool labelOnly) {

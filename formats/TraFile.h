@@ -47,7 +47,8 @@ class TraFile {
   // Rebuilds the kept image from the record (the writer without the file); 1 on success.
   int32_t RebuildImage(ZeltoOtdrData& record, const TraFileContext& context = {});
   // Puts a new label into the record and its kept image and changes nothing else of the image:
-  // the label's block takes its new length and the block sums follow. 1 on success.
+  // the label's block takes its new length and the block sums follow. 1 on success; 0, with
+  // the record and image untouched, for an image without a label block.
   int32_t RelabelImage(ZeltoOtdrData& record, const char* label);
   // The label for file lists: the first block's body, at most 70 bytes, in the format's
   // buffer (overwritten by the next call), or null.
@@ -79,6 +80,8 @@ class TraFile {
   void ReadTrbTextBlock(ZeltoOtdrData& record, const uint8_t* body);
   void ReadSamples(ZeltoOtdrData& record, const uint8_t* body, int32_t length);
   bool CheckImage(const std::vector<uint8_t>& image, int32_t version) const;
+  // Whether the image holds a block 0, where both the label block and the TRB text record sit.
+  bool HasLabelBlock(const std::vector<uint8_t>& image) const;
   int32_t NewBodyLength(const ZeltoOtdrData& record, int32_t version, int32_t id, const uint8_t* body,
                         int32_t length, bool labelOnly) const;
   int32_t Rebuild(ZeltoOtdrData& record, const TraFileContext& context, bool labelOnly);

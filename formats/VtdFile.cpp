@@ -188,6 +188,7 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
   readIor_ = record.GetIor();
   sectionIorCount_ = 0;
   labelValues_.clear();
+  lastLabelTagged_ = false;
   displaySeen_ = 0;
   int32_t keysKnown = 0;
   char key[kLineSize];
@@ -217,6 +218,7 @@ int32_t VtdFile::Read(const char* path, ZeltoOtdrData& record) {
     ++keysKnown;
     const size_t valueAt = file_->Position();
     value[0] = 0;
+    if (index == KeyLabel) lastLabelTagged_ = file_->ByteMode || file_->EncloseMode;
     if (!file_->ByteMode && !file_->EncloseMode) {
       file_->ReadValue(value, sizeof value);
       if (index == KeyLabel) labelValues_.push_back(ValueSpan{valueAt, file_->Position()});
@@ -330,6 +332,9 @@ int32_t VtdFile::Relabel(const char* path, const char* label) {
   VtdFile reader;
   ZeltoOtdrData record;
   if (!record.HasBlock() || reader.Read(path, record) != 1) return 0;
+  // A tagged "Label" key reads as an empty label and has no value line to rewrite; when it is
+  // the last one the reader takes, no new value could take its place.
+  if (reader.lastLabelTagged_) return 0;
   std::vector<uint8_t> bytes;
   if (platform::ReadWholeFile(path, bytes, StdDataFile::kMaxFileSize) != platform::ReadResult::Ok) return 0;
   const std::string text(label ? label : "", label ? strnlen(label, kLabelLength) : 0);

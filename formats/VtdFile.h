@@ -40,7 +40,7 @@ class VtdFile {
   static int32_t ReadLabel(const char* path, char* buffer, size_t size);
   // Writes a new label into a file the reader takes and changes nothing else of it: what the
   // reader takes as the value of each "Label" key is replaced (a file without one gets one in
-  // front). 1 when written.
+  // front). 1 when written; 0, the file untouched, when the last "Label" key carries a tag.
   static int32_t Relabel(const char* path, const char* label);
 
   int32_t GetStatus() const { return status_; }
@@ -85,4 +85,5 @@ class VtdFile {
     size_t end;
   };
   std::vector<ValueSpan> labelValues_;
+  bool lastLabelTagged_ = false;  // the last "Label" key read carried a tag
 };

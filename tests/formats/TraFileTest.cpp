@@ -48,6 +48,14 @@ void ReadFile(const std::string& path, int32_t fileType, Loaded& out, const TraF
   out.status = fileType == 1 ? GetTrbStatus() : GetTraStatus();
 }
 
+// One file of a format and version, with the summary blocks it is built with.
+struct ImageCase {
+  const char* name;
+  BlockFileBuilder file;
+  int32_t fileType;
+  const std::vector<int32_t>& summary;
+};
+
 class TraFileTest : public ::testing::Test {
  protected:
   std::string Put(const Bytes& bytes, const std::string& name = "t.TRA") {
@@ -614,12 +622,6 @@ TEST_F(TraFileTest, UneditedResaveGivesTheSameBytes) {
 }
 
 TEST_F(TraFileTest, ResaveRefreshesSumsLabelAndCommentsThenIsIdempotent) {
-  struct Case {
-    const char* name;
-    BlockFileBuilder file;
-    int32_t fileType;
-    const std::vector<int32_t>& summary;
-  };
   // Non-canonical inputs: wrong sums and summary words, a label without its NUL, comment
   // blocks of other lengths.
   BlockFileBuilder v1 = TraV1();
@@ -629,7 +631,7 @@ TEST_F(TraFileTest, ResaveRefreshesSumsLabelAndCommentsThenIsIdempotent) {
   v2.Blocks()[6].Body = CommentsBody({"old1", "old2", "old3"}, 4);
   BlockFileBuilder trb = TrbV2();
   trb.Blocks()[0].Body = TrbTextBody();
-  const Case kCases[] = {{"TRA v1", v1, 0, kSummaryV1}, {"TRA v2", v2, 0, kSummaryV2}, {"TRB v2", trb, 1, kSummaryV2}};
+  const ImageCase kCases[] = {{"TRA v1", v1, 0, kSummaryV1}, {"TRA v2", v2, 0, kSummaryV2}, {"TRB v2", trb, 1, kSummaryV2}};
   for (const auto& c : kCases) {
     Bytes input = c.file.Build(c.summary, false);
     ZeltoOtdrData r;
@@ -843,6 +845,38 @@ TEST_F(TraFileTest, WriterRefusesImagesItCannotRebuild) {
   EXPECT_EQ(GetTraStatus(), TraStatusFailed);
   EXPECT_EQ(r.Modified, 1);
   EXPECT_EQ(SplitBlocks(r.RawImage)[0].Body, TextBody("NEW"));
+}
+
+TEST_F(TraFileTest, RelabelTakesOnlyWhereTheReaderFindsTheLabel) {
+  // An image without block 0 reads with an empty label whatever a relabel put into the record:
+  // the relabel is refused and leaves record and image as they were.
+  const ImageCase kCases[] = {
+      {"TRA v0", TraV1(694), 0, kSummaryV1},
+      {"TRA v1", TraV1(), 0, kSummaryV1},
+      {"TRA v2", TraV2(), 0, kSummaryV2},
+      {"TRB v2", TrbV2(), 1, kSummaryV2},
+  };
+  for (const ImageCase& c : kCases) {
+    for (bool withLabel : {true, false}) {
+      BlockFileBuilder f = c.file;
+      if (!withLabel) f.Remove(0);
+      const Bytes image = f.Build(c.summary);
+      const std::string name = std::string(c.name) + (withLabel ? "" : " without block 0");
+      TraFile format(c.fileType);
+      ZeltoOtdrData r;
+      ASSERT_EQ(format.ReadImage(image.data(), image.size(), r), 1) << name;
+      const std::string before = r.Label;
+      ASSERT_EQ(format.RelabelImage(r, "relabelled"), withLabel ? 1 : 0) << name;
+      if (!withLabel) {
+        EXPECT_EQ(r.Label, before) << name;
+        EXPECT_TRUE(r.RawImage == image) << name;
+        continue;
+      }
+      ZeltoOtdrData again;
+      ASSERT_EQ(format.ReadImage(r.RawImage.data(), r.RawImage.size(), again), 1) << name;
+      EXPECT_STREQ(again.Label, "relabelled") << name;
+    }
+  }
 }
 
 // ---- sums and labels ----

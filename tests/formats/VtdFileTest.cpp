@@ -200,6 +200,39 @@ TEST_F(VtdFileTest, LabelOnlyRead) {
   EXPECT_EQ(VtdFile::ReadLabel(dir.File("absent.vtd").c_str(), label, sizeof label), 0);
 }
 
+TEST_F(VtdFileTest, RelabelTakesWhereTheReaderTakesTheLabelOrLeavesTheFile) {
+  // A tagged "Label" key reads as an empty label and has no value line: when it is the last
+  // one, a relabel cannot take and is refused.
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t relabelled;
+  };
+  const Case kCases[] = {
+      {"plain", "Label=old\r\nWavelength=1310\r\n", 1},
+      {"none", "Wavelength=1310\r\n", 1},
+      {"bytes tag", "Label<Byte=4>=abcd\r\nWavelength=1310\r\n", 0},
+      {"enclose tag", "Label<Enclose=On>={old}\r\nWavelength=1310\r\n", 0},
+      {"plain after a tag", "Label<Byte=4>=abcd\r\nLabel=old\r\n", 1},
+      {"tag after a plain", "Label=old\r\nLabel<Byte=4>=abcd\r\n", 0},
+  };
+  for (const Case& c : kCases) {
+    const std::string path = dir.File("relabel.vtd");
+    WriteFileBytes(path, c.text);
+    ZeltoOtdrData before;
+    ASSERT_EQ(VtdFile().Read(path.c_str(), before), 1) << c.name;
+    EXPECT_EQ(VtdFile::Relabel(path.c_str(), "relabelled"), c.relabelled) << c.name;
+    ZeltoOtdrData after;
+    ASSERT_EQ(VtdFile().Read(path.c_str(), after), 1) << c.name;
+    if (c.relabelled) {
+      EXPECT_STREQ(after.Label, "relabelled") << c.name;
+    } else {
+      EXPECT_EQ(ReadFileBytes(path), c.text) << c.name;
+      EXPECT_STREQ(after.Label, before.Label) << c.name;
+    }
+  }
+}
+
 TEST_F(VtdFileTest, FailedWriteKeepsTheOldFileAndTheRecord) {
   ZeltoOtdrData t;
   MakeTrace(t);
