@@ -38,40 +38,36 @@ void ZeltoLib::DrawCellText(platform::Dc& dc, int32_t x, int32_t y, const char* 
     font.emplace();
     MakePrintFont(*font, dc, ch, cw);
   }
+  // Characters go out in runs that share one font, each character at its grid cell.
   int32_t d = 0;
   int32_t count = 0;
   const char* p = text;
   while (*p && (maxCount < 0 || count < maxCount)) {
-    const bool twoBytes = platform::IsCp932LeadByte(static_cast<unsigned char>(*p)) && p[1] != 0;
-    const platform::Point at{x + d * cw, y};
-    if (!twoBytes) {
-      if (font) {
-        const platform::FontSpec old = dc.SelectFont(*font);
-        dc.TextOut(at, p, 1);
-        dc.SelectFont(old);
-      } else {
-        dc.TextOut(at, p, 1);
-      }
-      count += 1;
-      d += 1;
-      p += 1;
-    } else if (font) {
-      // The double-byte glyph fits one cell at half width, in step with the print grid.
-      if (!halfFont) {
-        halfFont.emplace();
-        MakePrintFont(*halfFont, dc, ch, cw / 2);
-      }
-      const platform::FontSpec old = dc.SelectFont(*halfFont);
-      dc.TextOut(at, p, 2);
-      dc.SelectFont(old);
-      count += 1;
-      d += 1;
-      p += 2;
-    } else {
-      dc.TextOut(at, p, 2);
-      count += 2;
-      d += 2;
-      p += 2;
+    const char* run = p;
+    const int32_t runStart = d;
+    const bool runTwoBytes = platform::IsCp932LeadByte(static_cast<unsigned char>(*p)) && p[1] != 0;
+    while (*p && (maxCount < 0 || count < maxCount)) {
+      const bool twoBytes = platform::IsCp932LeadByte(static_cast<unsigned char>(*p)) && p[1] != 0;
+      // With the own font single- and double-byte characters have fonts of their own.
+      if (font && twoBytes != runTwoBytes) break;
+      const int32_t cells = twoBytes && !font ? 2 : 1;
+      count += cells;
+      d += cells;
+      p += twoBytes ? 2 : 1;
     }
+    const platform::Point at{x + runStart * cw, y};
+    const auto length = static_cast<int32_t>(p - run);
+    if (!font) {
+      dc.TextOutCells(at, run, length, cw, 2 * cw);
+      continue;
+    }
+    if (runTwoBytes && !halfFont) {
+      // The double-byte glyph fits one cell at half width, in step with the print grid.
+      halfFont.emplace();
+      MakePrintFont(*halfFont, dc, ch, cw / 2);
+    }
+    const platform::FontSpec old = dc.SelectFont(runTwoBytes ? *halfFont : *font);
+    dc.TextOutCells(at, run, length, cw, cw);
+    dc.SelectFont(old);
   }
 }

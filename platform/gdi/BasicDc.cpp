@@ -25,6 +25,12 @@ using gdi_detail::Normalised;
 
 }  // namespace
 
+void Dc::TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance) {
+  if (!text) return;
+  ForEachCell(p, text, length, singleAdvance, doubleAdvance,
+              [&](int32_t at, int32_t bytes, Point cell) { TextOut(cell, text + at, bytes); });
+}
+
 Rect LogicalToDevice(const Dc& dc, const Rect& r) {
   Point a = dc.LogicalToDevice(Point{r.left, r.top});
   Point b = dc.LogicalToDevice(Point{r.right, r.bottom});

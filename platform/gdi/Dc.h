@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/Geometry.h"
+#include "platform/Text.h"
 #include "platform/gdi/DrawTypes.h"
 
 namespace platform {
@@ -63,6 +64,11 @@ class Dc {
 
   // Draws length bytes of CP932 text (-1: up to the terminating NUL) at p by the alignment.
   virtual void TextOut(Point p, const char* text, int32_t length) = 0;
+  // Draws the characters of length bytes of CP932 text each at its own cell, from p on: a
+  // single-byte character advances singleAdvance, a double-byte one doubleAdvance (logical
+  // units). The same as a TextOut per character at those points, which is what this one does;
+  // a device may draw the whole run at once.
+  virtual void TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance);
   virtual TextMetrics GetTextMetrics() = 0;
   // Width and height of the text in the current font, in logical units.
   virtual Extent GetTextExtent(const char* text, int32_t length) = 0;
@@ -89,6 +95,20 @@ class Dc {
 
   virtual DeviceCaps GetDeviceCaps() const = 0;
 };
+
+// Calls f(offset, bytes, point) for each character of a TextOutCells run.
+// A lead byte without its second byte in the run is a character of its own.
+template <typename F>
+void ForEachCell(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance, F&& f) {
+  int32_t i = 0;
+  while (i < length) {
+    const bool twoBytes = IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length && text[i + 1] != 0;
+    const int32_t bytes = twoBytes ? 2 : 1;
+    f(i, bytes, p);
+    p.x += twoBytes ? doubleAdvance : singleAdvance;
+    i += bytes;
+  }
+}
 
 // Converts both corners.
 Rect LogicalToDevice(const Dc& dc, const Rect& r);

@@ -20,6 +20,9 @@
 namespace platform {
 namespace {
 
+using gdi_detail::DeviceCell;
+using gdi_detail::DeviceCellsOf;
+using gdi_detail::DrawDcCells;
 using gdi_detail::DrawDcText;
 using gdi_detail::Normalised;
 using gdi_detail::TextExtentIn;
@@ -371,6 +374,18 @@ void ImageDc::TextOut(Point p, const char* text, int32_t length) {
   QPainter painter;
   BeginPainter(painter);
   DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
+}
+
+void ImageDc::TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance) {
+  if (!text) return;
+  const std::vector<DeviceCell> cells = DeviceCellsOf(*this, p, text, length, singleAdvance, doubleAdvance);
+  if (!cells.empty()) {
+    QPainter painter;
+    BeginPainter(painter);
+    if (DrawDcCells(painter, *this, ScaleX(), ScaleY(), cells.data(), cells.size())) return;
+    painter.end();  // each character paints on its own
+  }
+  Dc::TextOutCells(p, text, length, singleAdvance, doubleAdvance);
 }
 
 }  // namespace platform

@@ -34,6 +34,7 @@ class ImageDc : public BasicDc {
   void DrawBitmap(Point p, const Bitmap& bitmap) override;
 
   void TextOut(Point p, const char* text, int32_t length) override;
+  void TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance) override;
   TextMetrics GetTextMetrics() override;
   Extent GetTextExtent(const char* text, int32_t length) override;
 

@@ -26,6 +26,9 @@
 namespace platform {
 namespace {
 
+using gdi_detail::DeviceCell;
+using gdi_detail::DeviceCellsOf;
+using gdi_detail::DrawDcCells;
 using gdi_detail::DrawDcText;
 using gdi_detail::Normalised;
 using gdi_detail::TextExtentIn;
@@ -303,6 +306,17 @@ void PrinterDc::TextOut(Point p, const char* text, int32_t length) {
   Prepare();
   QPainter& painter = impl_->painter;
   DrawDcText(painter, *this, d, ScaleX(), ScaleY(), s);
+}
+
+void PrinterDc::TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance) {
+  if (!IsOpen()) return;
+  if (!text) return;
+  const std::vector<DeviceCell> cells = DeviceCellsOf(*this, p, text, length, singleAdvance, doubleAdvance);
+  if (!cells.empty()) {
+    Prepare();
+    if (DrawDcCells(impl_->painter, *this, ScaleX(), ScaleY(), cells.data(), cells.size())) return;
+  }
+  Dc::TextOutCells(p, text, length, singleAdvance, doubleAdvance);
 }
 
 }  // namespace platform

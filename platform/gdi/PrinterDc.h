@@ -46,6 +46,7 @@ class PrinterDc : public BasicDc {
   void DrawBitmap(Point p, const Bitmap& bitmap) override;
 
   void TextOut(Point p, const char* text, int32_t length) override;
+  void TextOutCells(Point p, const char* text, int32_t length, int32_t singleAdvance, int32_t doubleAdvance) override;
   TextMetrics GetTextMetrics() override;
   Extent GetTextExtent(const char* text, int32_t length) override;
 
