@@ -4,8 +4,7 @@
 // step checks what the X server shows (grabbed from the screen) or the files the step wrote.
 // FirstRun leaves its settings behind; SecondRun starts the program again and finds them.
 #include <gtest/gtest.h>
-
-#include <QGuiApplication>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +47,7 @@
 #include "tables/TteDataEdit.h"
 #include "tables/TteOperate.h"
 #include "tables/TtePreview.h"
-#include "tests/e2e/EndToEndSupport.h"
+#include "tests/support/ScreenShot.h"
 #include "tests/report/CalculationFixture.h"
 #include "tests/support/Kx4340FileBuilder.h"
 #include "tests/support/PdfTools.h"
@@ -100,6 +99,18 @@ std::string SiteDir() { return RunDir() + "/home/S1"; }
 platform::Colour TraceColour(int32_t slot) { return ZeltoResource::GetColor(gAppData->WaveformColor[slot]); }
 
 // The files the first run opens, one of each kind, written from their layouts.
+// On X the focus reaches a dialog's control only once the window manager has made the dialog
+// active, after the events of the steps before: wait for it to land on the control (as it has by
+// the time a user clicks), so a late focus on another control cannot make the dialog refuse OK.
+void SettleFocus(DialogDriver& d, int32_t id) {
+  for (int32_t i = 0; i < 200 && d.FocusId() != id; ++i) {
+    WindowDriver::Drain();
+    if (d.FocusId() != id) d.Focus(id);
+    usleep(10000);
+  }
+  EXPECT_EQ(d.FocusId(), id) << "the focus never reached control " << id;
+}
+
 void WriteTraceFiles() {
   std::filesystem::create_directories(DataDir());
   testing_support::WriteFileBytes(Data("demo_ab.sor"),
@@ -158,6 +169,7 @@ class Session {
       ASSERT_GE(entry, 0) << pattern;
       d.ChooseFromList(kSaveDlgTypes, entry);
       d.Paste(kSaveDlgName, name);
+      SettleFocus(d, kSaveDlgName);
       d.Click(kIdDlgOk);
     }, 1);
     Choose(kFileMenu, {}, CmFileSaveAsId);
@@ -505,6 +517,7 @@ void ReportSteps(Session& s) {
   const std::string csv = Out("table.csv");
   script.Expect(gZeltoLib->ResourceIdOf(37), [](DialogDriver& d) {
     d.Paste(kSaveDlgName, "table.csv");
+    SettleFocus(d, kSaveDlgName);
     d.Click(kIdDlgOk);
   }, 1);
   table.SetCsvFile(csv.c_str());
@@ -522,7 +535,7 @@ void ReportSteps(Session& s) {
 }
 
 TEST(XcbEndToEnd, FirstRun) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  ASSERT_TRUE(e2e::OnXcbPlatform());
   ASSERT_FALSE(RunDir().empty()) << "ZELTO_E2E_DIR names the run's folder";
   ASSERT_TRUE(testing_support::HavePdfTools()) << "pdftotext is missing: scripts/setup installs poppler-utils";
   WriteTraceFiles();
@@ -560,7 +573,7 @@ TEST(XcbEndToEnd, FirstRun) {
 }
 
 TEST(XcbEndToEnd, SecondRun) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  ASSERT_TRUE(e2e::OnXcbPlatform());
   ASSERT_FALSE(RunDir().empty());
   ScriptedMessageBoxes boxes;
   bool ran = false;

@@ -49,7 +49,7 @@ platform::FontSpec PageFont() {
 }
 
 TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
-  if (!HaveTool("pdftotext") || !HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(HaveTool("pdftotext") && HaveTool("pdftoppm")) << "poppler-utils is missing: scripts/setup installs it";
   TempDir dir;
   const std::string pdf = (dir.path / "out.pdf").string();
   auto dc = PrinterDc::CreatePdf(pdf.c_str(), "trace");
@@ -95,7 +95,7 @@ TEST(PrinterDc, TwoPagePdfCarriesItsTextAndItsLayout) {
 }
 
 TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
-  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(HaveTool("pdftoppm")) << "poppler-utils is missing: scripts/setup installs it";
   TempDir dir;
   const std::string pdf = dir.File("pens.pdf");
   auto dc = PrinterDc::CreatePdf(pdf.c_str(), "pens");
@@ -127,7 +127,7 @@ TEST(PrinterDc, PensOfWidthZeroStayHairlinesWhileWiderPensScale) {
 // The painter keeps its state from one shape to the next: a changed, dropped and re-given clip
 // and a scaled text between fills must each still reach the page.
 TEST(PrinterDc, ClipChangesAndTextsBetweenShapesReachThePage) {
-  if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(HaveTool("pdftoppm")) << "poppler-utils is missing: scripts/setup installs it";
   TempDir dir;
   const std::string pdf = dir.File("clips.pdf");
   auto dc = PrinterDc::CreatePdf(pdf.c_str(), "clips");
@@ -155,7 +155,7 @@ TEST(PrinterDc, ClipChangesAndTextsBetweenShapesReachThePage) {
 }
 
 TEST(PrinterDc, DrawsOnAPrinterItDoesNotOwn) {
-  if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  ASSERT_TRUE(HaveTool("pdftotext")) << "poppler-utils is missing: scripts/setup installs it";
   TempDir dir;
   const std::string pdf = dir.File("printer.pdf");
   QPrinter printer(QPrinter::HighResolution);

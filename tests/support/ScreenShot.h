@@ -40,4 +40,7 @@ class Shot {
 // picture is also stored as a PNG file at png ("" for none), for a look after the run.
 Shot GrabFromScreen(platform::Window& window, const std::string& png);
 
+// Whether the application runs on the real X platform, not offscreen.
+bool OnXcbPlatform();
+
 }  // namespace e2e

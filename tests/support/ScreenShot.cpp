@@ -1,4 +1,4 @@
-#include "tests/e2e/EndToEndSupport.h"
+#include "tests/support/ScreenShot.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -90,5 +90,7 @@ Shot GrabFromScreen(platform::Window& window, const std::string& png) {
   }
   return last;
 }
+
+bool OnXcbPlatform() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
 }  // namespace e2e
