@@ -233,10 +233,8 @@ void CheckMasterWindow::Navigate(int32_t from, bool back) {
 }
 
 bool CheckMasterWindow::EvCommand(int32_t id) {
-  auto* reporting = dynamic_cast<ZeltoControlEventType*>(ChildWithId(id));
-  const int32_t kind = reporting ? reporting->GetEventType() : CeNone;
-  if (kind == CeTab || kind == CeShiftTab) {
-    Navigate(id, kind == CeShiftTab);
+  if (bool back = false; ReportedTab(*this, id, back)) {
+    Navigate(id, back);
     return true;
   }
   switch (id) {

@@ -319,10 +319,8 @@ void PreviewWindow::Navigate(int32_t from, bool back) {
 }
 
 bool PreviewWindow::EvCommand(int32_t id) {
-  auto* reporting = dynamic_cast<ZeltoControlEventType*>(ChildWithId(id));
-  const int32_t kind = reporting ? reporting->GetEventType() : CeNone;
-  if (kind == CeTab || kind == CeShiftTab) {
-    Navigate(id, kind == CeShiftTab);
+  if (bool back = false; ReportedTab(*this, id, back)) {
+    Navigate(id, back);
     return true;
   }
   switch (id) {

@@ -189,3 +189,10 @@ platform::Window* NextInFocusRing(const std::vector<platform::Window*>& ring, co
   }
   return nullptr;
 }
+
+bool ReportedTab(const platform::Window& parent, int32_t id, bool& back) {
+  const auto* reporting = dynamic_cast<const ZeltoControlEventType*>(parent.ChildWithId(id));
+  const int32_t kind = reporting ? reporting->GetEventType() : CeNone;
+  back = kind == CeShiftTab;
+  return kind == CeTab || kind == CeShiftTab;
+}

@@ -54,6 +54,9 @@ class ZeltoControlEventType {
 // null when `from` is not in the ring or no other window of it can take the focus.
 platform::Window* NextInFocusRing(const std::vector<platform::Window*>& ring, const platform::Window* from,
                                   bool back);
+// Whether the parent's control `id` reported Tab (back false) or Shift+Tab (back true) as its
+// command, so the window moves the focus along its ring instead of acting on it.
+bool ReportedTab(const platform::Window& parent, int32_t id, bool& back);
 
 // Which events a wrapper class reports.
 struct ReportedEvents {

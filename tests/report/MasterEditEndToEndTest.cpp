@@ -77,25 +77,7 @@ std::vector<int32_t> CursorPositions(int32_t site) {
   return {PositionOfIndex(s, s.Events[0].Index), PositionOfIndex(s, s.Events[1].Index), PositionOfIndex(s, s.EndIndex)};
 }
 
-// The report windows of the program's host, the data-file definition and the editor faked.
-class Host final : public flow_testing::FakeReportWindows {
- public:
-  void PostReportCommand(int32_t selector) override {
-    FakeReportWindows::PostReportCommand(selector);
-    ProgramReportFlowHost().PostReportCommand(selector);
-  }
-  void RebuildMenuBar() override { ProgramReportFlowHost().RebuildMenuBar(); }
-  platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
-  int32_t RunSelectMasterMode(ReportData& r, int32_t mode) override {
-    return ProgramReportFlowHost().RunSelectMasterMode(r, mode);
-  }
-  int32_t RunAutoCalcConfirmation(ReportData& r) override { return ProgramReportFlowHost().RunAutoCalcConfirmation(r); }
-  ReportMasterWindow* MasterWindow(int32_t method) override { return ProgramReportFlowHost().MasterWindow(method); }
-  int32_t OpenMasterWindow(int32_t method) override {
-    FakeReportWindows::OpenMasterWindow(method);
-    return ProgramReportFlowHost().OpenMasterWindow(method);
-  }
-};
+using Host = flow_testing::ProgramMasterWindows;
 
 class MasterEditEndToEnd : public GlobalFixture {
  protected:

@@ -77,24 +77,7 @@ SyntheticTraceSetup Fibre(int32_t core, int32_t site) {
   return s;
 }
 
-class Host final : public flow_testing::FakeReportWindows {
- public:
-  void PostReportCommand(int32_t selector) override {
-    FakeReportWindows::PostReportCommand(selector);
-    ProgramReportFlowHost().PostReportCommand(selector);
-  }
-  void RebuildMenuBar() override { ProgramReportFlowHost().RebuildMenuBar(); }
-  platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
-  int32_t RunSelectMasterMode(ReportData& r, int32_t mode) override {
-    return ProgramReportFlowHost().RunSelectMasterMode(r, mode);
-  }
-  int32_t RunAutoCalcConfirmation(ReportData& r) override { return ProgramReportFlowHost().RunAutoCalcConfirmation(r); }
-  ReportMasterWindow* MasterWindow(int32_t method) override { return ProgramReportFlowHost().MasterWindow(method); }
-  int32_t OpenMasterWindow(int32_t method) override {
-    FakeReportWindows::OpenMasterWindow(method);
-    return ProgramReportFlowHost().OpenMasterWindow(method);
-  }
-};
+using Host = flow_testing::ProgramMasterWindows;
 
 void ExpectCompose(ScriptedDialogs& script) {
   script.Expect(kExecutingDlgTemplate, [](DialogDriver& d) {

@@ -122,4 +122,25 @@ class FakeReportWindows : public ReportFlowHost {
   bool open[2] = {false, false};
 };
 
+// The program's own master windows, method choice and confirmation behind the fake's record;
+// the data-file definition and the editor stay faked.
+class ProgramMasterWindows final : public FakeReportWindows {
+ public:
+  void PostReportCommand(int32_t selector) override {
+    FakeReportWindows::PostReportCommand(selector);
+    ProgramReportFlowHost().PostReportCommand(selector);
+  }
+  void RebuildMenuBar() override { ProgramReportFlowHost().RebuildMenuBar(); }
+  platform::Window* MainWindow() override { return ProgramReportFlowHost().MainWindow(); }
+  int32_t RunSelectMasterMode(ReportData& r, int32_t mode) override {
+    return ProgramReportFlowHost().RunSelectMasterMode(r, mode);
+  }
+  int32_t RunAutoCalcConfirmation(ReportData& r) override { return ProgramReportFlowHost().RunAutoCalcConfirmation(r); }
+  ReportMasterWindow* MasterWindow(int32_t method) override { return ProgramReportFlowHost().MasterWindow(method); }
+  int32_t OpenMasterWindow(int32_t method) override {
+    FakeReportWindows::OpenMasterWindow(method);
+    return ProgramReportFlowHost().OpenMasterWindow(method);
+  }
+};
+
 }  // namespace flow_testing
